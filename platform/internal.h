@@ -1,0 +1,48 @@
+// State shared by the SDL backend files of the platform layer. Nothing outside
+// platform/ includes this header.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include "platform/win32.h"
+
+struct PlatformDC {
+    HWND window = nullptr;
+    HGDIOBJ font = nullptr;
+    COLORREF textColour = 0xFFFFFF;
+    COLORREF backgroundColour = 0;
+    int backgroundMode = OPAQUE;
+    int pixelFormat = 0;
+    PIXELFORMATDESCRIPTOR description{};
+};
+
+struct PlatformWindow {
+    SDL_Window* sdl = nullptr;
+    WNDPROC procedure = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    PlatformDC dc;  // one device context per window (class style CS_OWNDC)
+};
+
+struct PlatformGLContext {
+    SDL_GLContext sdl = nullptr;
+    HWND window = nullptr;
+};
+
+namespace platform {
+
+// Starts SDL's video subsystem once, choosing the offscreen driver when there is
+// no display. False when SDL cannot start.
+bool EnsureVideo();
+// The window that receives input (the first one created), or null.
+HWND MainWindow();
+// The window made from an SDL window id, or null.
+HWND WindowFromSdl(Uint32 windowId);
+// Applies the window procedure's WM_GETMINMAXINFO answer as SDL size limits.
+void ApplyTrackingLimits(HWND window);
+// Client size of a window for its outer size, and the frame around it.
+void FrameInsets(DWORD style, RECT* insets);
+// Called by SwapBuffers after every present.
+void NoteFramePresented();
+
+}  // namespace platform
