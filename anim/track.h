@@ -1,0 +1,100 @@
+// Keyframe tracks read from 3DS track chunks, and their evaluation at any frame:
+// Kochanek-Bartels splines with ease for numbers and vectors, eased morph blend
+// factors, and quaternion squad with a multi-turn rule for rotations.
+//
+// Each track is built from the whole track chunk (id, length, flags, key count,
+// keys). The chunk is untrusted: a track never reads past chunkSize, whatever the
+// key count says.
+#pragma once
+
+#include <cstdint>
+
+#include "scene/maths.h"
+
+class TRACK {
+public:
+    virtual ~TRACK() {}
+
+    // Sets the five spline parameters of the work area from the floats at *read
+    // for each set bit of splineFlags; advances *read past them, never past end.
+    void ReadSplineParams(const uint8_t** read, const uint8_t* end, uint16_t splineFlags);
+
+    uint16_t m_Flags = 0;     // bits 0 and 1: loop mode
+    uint16_t m_KeyCount = 0;
+    float m_Tension = 0, m_Continuity = 0, m_Bias = 0, m_EaseTo = 0, m_EaseFrom = 0;
+    float m_FirstFrame = 0;   // first key's frame as the file gives it
+    float m_LastFrame = 0;    // last key's frame as held
+    void* m_Cursor = nullptr; // key where the rotation track's search starts
+};
+
+// The eased segment parameter.
+float Ease(float t, float easeFrom, float easeTo);
+
+struct FLOATKEY {
+    float frame, bias, tension, continuity, easeFrom, easeTo;
+    float value, incoming, outgoing;
+};
+
+struct POSKEY {
+    float frame, bias, tension, continuity, easeFrom, easeTo;
+    VECTOR value, incoming, outgoing;
+};
+
+struct MORPHKEY {
+    float frame, bias, tension, continuity, easeFrom, easeTo;
+    char* name;  // owned copy of the target object's name
+};
+
+struct MORPHVALUE {
+    const char* first;
+    const char* second;
+    float factor;  // 0: the first target entirely
+};
+
+struct ROTKEY {
+    float frame;
+    float angle;
+    VECTOR axis;
+    float bias, tension, continuity, easeFrom, easeTo;
+    QUATERNION q;  // absolute orientation at this key
+    QUATERNION a;  // outgoing control
+    QUATERNION b;  // incoming control
+};
+
+class FLOATTRACK : public TRACK {
+public:
+    FLOATTRACK(const uint8_t* chunk, uint32_t chunkSize);
+    ~FLOATTRACK() override;
+    virtual void Evaluate(float frame, float* out);
+    FLOATKEY* m_Keys = nullptr;
+};
+
+class POSTRACK : public TRACK {
+public:
+    POSTRACK(const uint8_t* chunk, uint32_t chunkSize);
+    ~POSTRACK() override;
+    // Out in scene axes (the file's second and third components swapped).
+    virtual void Evaluate(float frame, VECTOR* out);
+    POSKEY* m_Keys = nullptr;
+};
+
+class MORPHTRACK : public TRACK {
+public:
+    MORPHTRACK(const uint8_t* chunk, uint32_t chunkSize);
+    ~MORPHTRACK() override;
+    virtual void Evaluate(float frame, MORPHVALUE* out);
+    MORPHKEY* m_Keys = nullptr;
+};
+
+class ROTTRACK : public TRACK {
+public:
+    ROTTRACK(const uint8_t* chunk, uint32_t chunkSize);
+    ~ROTTRACK() override;
+    // May move the cursor.
+    virtual void Evaluate(float frame, QUATERNION* out);
+    ROTKEY* m_Keys = nullptr;
+};
+
+// Quaternion helpers of the rotation track.
+QUATERNION QuatMultiply(const QUATERNION& a, const QUATERNION& b);
+QUATERNION Slerp(const QUATERNION& p, const QUATERNION& q, float t);
