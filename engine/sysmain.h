@@ -138,7 +138,8 @@ public:
     bool m_BlendLatch = false, m_BlendOn = false;
     bool m_LightLatch = false, m_LightOn = false;
 
-private:
+    // Step 8 of the frame loop: keys 1, 2 and 3 toggle fog, blending against
+    // depth test, and lighting; a held key acts once.
     void ApplyDebugKeys();
 };
 
