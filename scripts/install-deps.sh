@@ -1,0 +1,29 @@
+#!/bin/bash
+# Installs the Debian packages Quillon needs to build, run and test, if any is
+# missing. Runs apt-get as root, or through sudo for a normal user.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake g++ make pkg-config
+  libsdl2-dev libmpg123-dev libjpeg62-turbo-dev
+  libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri
+  libgtest-dev libbenchmark-dev libstb-dev libpng-dev
+  # tests: an X server, input and screenshots, independent readers and encoders
+  xvfb xauth xdotool imagemagick
+  unar lib3ds-dev libjpeg-turbo-progs lame
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [ "$status" = "install ok installed" ] || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update
+$sudo apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,53 @@
+#!/bin/bash
+# Under a real X server (Xvfb): the window appears with a 640 x 480 client area,
+# shows the colour its effect clears to, and quits with exit code 0 when Escape
+# is typed with xdotool. Also: the fullscreen demo on a display without a
+# 640 x 480 mode ends with the fullscreen error and exit code 0.
+set -u
+build=$1
+for tool in xvfb-run xdotool import convert; do
+  command -v $tool >/dev/null || { echo "SKIP: $tool not installed"; exit 77; }
+done
+
+inner=$(mktemp)
+cat >"$inner" <<'INNER'
+set -u
+build=$1
+fail() { echo "FAIL: $*"; kill -9 $pid 2>/dev/null; exit 1; }
+QUILLON_AUTO_OK=1 SDL_AUDIODRIVER=dummy "$build/tests/bin/colour_demo_window" &
+pid=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "^Quillon engine$" | head -n 1)
+[ -n "$window" ] || fail "no window appeared"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$WIDTH" = 640 ] && [ "$HEIGHT" = 480 ] || fail "client area ${WIDTH}x${HEIGHT}"
+sleep 1
+shot=$(mktemp --suffix=.png)
+import -window root "$shot" || fail "no screenshot"
+centre=$(convert "$shot" -format "%[fx:int(255*p{$((X + 320)),$((Y + 240))}.r)] %[fx:int(255*p{$((X + 320)),$((Y + 240))}.g)] %[fx:int(255*p{$((X + 320)),$((Y + 240))}.b)]" info:)
+rm -f "$shot"
+read -r r g b <<<"$centre"
+# Clear colour (0.1, 0.6, 0.9): allow for rounding on any visual.
+[ "$r" -le 40 ] && [ "$g" -ge 130 ] && [ "$b" -ge 210 ] || fail "centre pixel is $r $g $b"
+xdotool windowfocus --sync "$window" 2>/dev/null
+xdotool key --clearmodifiers Escape
+for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+kill -0 $pid 2>/dev/null && fail "still running after Escape"
+wait $pid
+rc=$?
+[ $rc -eq 0 ] || fail "exit code $rc"
+echo "ok: window 640x480, centre pixel $r $g $b, Escape -> exit 0"
+INNER
+timeout -s KILL 120 xvfb-run -a -s "-screen 0 1024x768x24" bash "$inner" "$build"
+rc=$?
+rm -f "$inner"
+[ $rc -eq 0 ] || exit $rc
+
+log=$(mktemp)
+QUILLON_AUTO_OK=1 SDL_AUDIODRIVER=dummy timeout -s KILL 60 \
+  xvfb-run -a -s "-screen 0 1024x768x24" "$build/bin/demo" >"$log" 2>&1
+rc=$?
+grep -q "Quillon Engine error...: \[DEVICE::InitWindow\] Fullscreen mode is NOT SUPPORTED" "$log" \
+  || { cat "$log"; echo "FAIL: no fullscreen error"; exit 1; }
+[ $rc -eq 0 ] || { echo "FAIL: demo exited with $rc"; exit 1; }
+rm -f "$log"
+echo "ok: fullscreen without a 640x480 mode -> error 512, exit 0"
