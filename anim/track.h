@@ -11,8 +11,19 @@
 
 #include "scene/maths.h"
 
+// The fields that every key of a track chunk starts with, as read: the frame
+// (rebased or not, as the class asks) and the five spline parameters.
+struct KEYSTART {
+    float frame;
+    float tension, continuity, bias, easeTo, easeFrom;
+};
+
 class TRACK {
 public:
+    TRACK() = default;
+    // A track owns its key array: copies would release it twice.
+    TRACK(const TRACK&) = delete;
+    TRACK& operator=(const TRACK&) = delete;
     virtual ~TRACK() {}
 
     // Sets the five spline parameters of the work area from the floats at *read
@@ -25,6 +36,21 @@ public:
     float m_FirstFrame = 0;   // first key's frame as the file gives it
     float m_LastFrame = 0;    // last key's frame as held
     void* m_Cursor = nullptr; // key where the rotation track's search starts
+
+protected:
+    // Bytes taken by one key's value at `value`, or 0 when the value does not end
+    // before `end`.
+    typedef uint32_t (*VALUESIZE)(const uint8_t* value, const uint8_t* end);
+
+    // Takes the flags and the key count from the chunk header, cutting the count
+    // to the keys that lie whole inside the chunk; returns the first key.
+    const uint8_t* ReadHeader(const uint8_t* chunk, uint32_t chunkSize, VALUESIZE valueSize);
+    // Reads key `index`'s frame and spline parameters; returns its value. The
+    // first key's frame becomes the first frame; `rebase` subtracts it.
+    const uint8_t* ReadKeyStart(const uint8_t* key, const uint8_t* end, uint16_t index,
+                                bool rebase, KEYSTART* start);
+    // The tension, continuity and bias line of a key, on the 0 to 50 scale.
+    void LogSplineParams(float tension, float continuity, float bias);
 };
 
 // The eased segment parameter.
@@ -67,6 +93,9 @@ public:
     ~FLOATTRACK() override;
     virtual void Evaluate(float frame, float* out);
     FLOATKEY* m_Keys = nullptr;
+
+private:
+    void LogKeys();
 };
 
 class POSTRACK : public TRACK {
@@ -76,6 +105,9 @@ public:
     // Out in scene axes (the file's second and third components swapped).
     virtual void Evaluate(float frame, VECTOR* out);
     POSKEY* m_Keys = nullptr;
+
+private:
+    void LogKeys();
 };
 
 class MORPHTRACK : public TRACK {
@@ -84,6 +116,9 @@ public:
     ~MORPHTRACK() override;
     virtual void Evaluate(float frame, MORPHVALUE* out);
     MORPHKEY* m_Keys = nullptr;
+
+private:
+    void LogKeys();
 };
 
 class ROTTRACK : public TRACK {
@@ -93,7 +128,23 @@ public:
     // May move the cursor.
     virtual void Evaluate(float frame, QUATERNION* out);
     ROTKEY* m_Keys = nullptr;
+
+private:
+    const uint8_t* ReadKey(const uint8_t* key, const uint8_t* end, uint16_t index);
+    // Absolute orientations and control quaternions of every key.
+    void PrepareRotations();
+    void PrepareLoopEnds();
+    void LogKeys();
 };
+
+// The outgoing control a and incoming control b of `cur`, from the rotations to
+// its neighbours; prev or next may be null, not both.
+void ComputeControlPoints(const ROTKEY* prev, ROTKEY* cur, const ROTKEY* next);
+// The orientation at eased parameter u of the segment from key i to key i + 1,
+// whose relative rotation is `angle` about `axis` (key i + 1's).
+QUATERNION InterpolateSegment(float angle, const VECTOR& axis, const QUATERNION& from,
+                              const QUATERNION& fromOut, const QUATERNION& toIn,
+                              const QUATERNION& to, float u);
 
 // Quaternion helpers of the rotation track.
 QUATERNION QuatMultiply(const QUATERNION& a, const QUATERNION& b);
