@@ -4,7 +4,10 @@
 //
 // Each track is built from the whole track chunk (id, length, flags, key count,
 // keys). The chunk is untrusted: a track never reads past chunkSize, whatever the
-// key count says.
+// key count says. Keys that do not lie whole inside the chunk are not read, and
+// m_KeyCount holds the number that were. A track may so end up without keys: it
+// is still safe to evaluate, and answers 0, (0, 0, 0), two empty morph names,
+// or the identity rotation.
 #pragma once
 
 #include <cstdint>
@@ -91,6 +94,7 @@ class FLOATTRACK : public TRACK {
 public:
     FLOATTRACK(const uint8_t* chunk, uint32_t chunkSize);
     ~FLOATTRACK() override;
+    // Frames are rebased: the first key counts as frame 0.
     virtual void Evaluate(float frame, float* out);
     FLOATKEY* m_Keys = nullptr;
 
@@ -114,6 +118,7 @@ class MORPHTRACK : public TRACK {
 public:
     MORPHTRACK(const uint8_t* chunk, uint32_t chunkSize);
     ~MORPHTRACK() override;
+    // The names handed out belong to the track.
     virtual void Evaluate(float frame, MORPHVALUE* out);
     MORPHKEY* m_Keys = nullptr;
 
@@ -125,7 +130,8 @@ class ROTTRACK : public TRACK {
 public:
     ROTTRACK(const uint8_t* chunk, uint32_t chunkSize);
     ~ROTTRACK() override;
-    // May move the cursor.
+    // Frames are rebased; repeating and looping tracks wrap time. May move the
+    // cursor, so one track must not be evaluated from two threads at once.
     virtual void Evaluate(float frame, QUATERNION* out);
     ROTKEY* m_Keys = nullptr;
 
