@@ -2,6 +2,9 @@
 // found its display, and what tests may ask of it.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace platform {
 
 // True when no display is reachable (or SDL_VIDEODRIVER asks for "offscreen"):
@@ -16,7 +19,21 @@ bool MessageBoxesAnswerThemselves();
 // first window, as if the user had typed it.
 void InjectKey(unsigned virtualKey);
 
+// True while a fullscreen display mode granted by ChangeDisplaySettings is in
+// force (not yet restored).
+bool FullscreenModeActive();
+
 // Frames presented by SwapBuffers since the process started.
 unsigned long SwapCount();
+
+// Decodes a whole MP3 file to interleaved signed 16-bit samples at the file's own
+// rate and channel count, with the decoder the audio streams use, independent of
+// any audio device. False (and no samples) when the file is missing or not MP3.
+bool DecodeMp3File(const char* path, std::vector<int16_t>* samples, int* rate, int* channels);
+
+// Sample frames of music the audio output has been given since BASS_Init, and
+// whether any stream still has music left to play: how tests watch playback.
+unsigned long long AudioFramesPlayed();
+bool AudioIsPlaying();
 
 }  // namespace platform

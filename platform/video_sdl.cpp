@@ -97,6 +97,8 @@ bool EnsureVideo() {
     return true;
 }
 
+bool FullscreenModeActive() { return g_FullscreenGranted; }
+
 HWND MainWindow() { return g_Windows.empty() ? nullptr : g_Windows.front(); }
 
 HWND WindowFromSdl(Uint32 windowId) {

@@ -5,9 +5,12 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/camera.h"
+#include "platform/platform.h"
 #include "tests/support/headless_engine.h"
 
 namespace {
@@ -165,6 +168,44 @@ TEST(GlDevice, ClearAndSwapPresentTheClearColour) {
     EXPECT_EQ(pixel.r, 0);
     engine->Swap(engine->m_Window);
     glClearColor(0, 0, 0, 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+void ReportFullscreenAtExit() {
+    fprintf(stderr, "at exit fullscreen %d\n", platform::FullscreenModeActive() ? 1 : 0);
+}
+
+// Every way out restores the desktop display mode: here a fatal error after the
+// fullscreen switch, checked after the process has started to end.
+TEST(FullscreenDeathTest, AFatalErrorRestoresTheDisplayMode) {
+    EXPECT_EXIT(
+        {
+            CreateDevice(DEVICE_OPENGL);
+            g_Engine->InitWindow("Quillon engine", 640, 480, 16, true);
+            fprintf(stderr, "fullscreen %d\n", platform::FullscreenModeActive() ? 1 : 0);
+            atexit(ReportFullscreenAtExit);
+            g_Engine->FatalError(4097, "x.3ds");
+        },
+        testing::ExitedWithCode(0),
+        "fullscreen 1\n.*Can't open file:  x\\.3ds\nat exit fullscreen 0");
+}
+
+TEST(FullscreenDeathTest, EscapeRestoresTheDisplayModeBeforeTheLoopEnds) {
+    EXPECT_EXIT(
+        {
+            CreateDevice(DEVICE_OPENGL);
+            g_Engine->InitWindow("Quillon engine", 640, 480, 16, true);
+            g_Engine->CreatContext();
+            fprintf(stderr, "fullscreen %d\n", platform::FullscreenModeActive() ? 1 : 0);
+            PostMessage(g_Engine->m_Window, WM_KEYDOWN, VK_ESCAPE, 0);
+            g_Engine->Run();
+            fprintf(stderr, "after run fullscreen %d\n", platform::FullscreenModeActive() ? 1 : 0);
+            exit(0);
+        },
+        testing::ExitedWithCode(0), "fullscreen 1\nafter run fullscreen 0");
 }
 
 }  // namespace

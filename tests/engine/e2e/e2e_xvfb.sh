@@ -1,5 +1,6 @@
 #!/bin/bash
-# Under a real X server (Xvfb): the window appears with a 640 x 480 client area,
+# Under a real X server (Xvfb): the greeting is a real dialog that holds the
+# program until it is answered; the window appears with a 640 x 480 client area,
 # shows the colour its effect clears to, and quits with exit code 0 when Escape
 # is typed with xdotool. Also: the fullscreen demo on a display without a
 # 640 x 480 mode ends with the fullscreen error and exit code 0.
@@ -14,6 +15,26 @@ cat >"$inner" <<'INNER'
 set -u
 build=$1
 fail() { echo "FAIL: $*"; kill -9 $pid 2>/dev/null; exit 1; }
+
+# The greeting blocks: no main window until the dialog is answered with Return.
+SDL_AUDIODRIVER=dummy QUILLON_ESCAPE_AFTER_FRAMES=5 "$build/bin/demo_window" &
+pid=$!
+sleep 2
+kill -0 $pid 2>/dev/null || fail "did not wait for the greeting"
+xdotool search --onlyvisible --name "^Quillon engine$" >/dev/null && fail "window before the greeting"
+dialog=""
+for candidate in $(xdotool search --onlyvisible --class ""); do
+  eval "$(xdotool getwindowgeometry --shell "$candidate")"
+  [ "$WIDTH" -lt 600 ] && dialog=$candidate
+done
+[ -n "$dialog" ] || fail "no greeting dialog"
+xdotool windowfocus --sync "$dialog" 2>/dev/null
+xdotool key Return
+for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+kill -0 $pid 2>/dev/null && fail "still waiting after the greeting was answered"
+wait $pid || fail "demo_window exit code $?"
+echo "ok: the greeting is a dialog that blocks until answered"
+
 QUILLON_AUTO_OK=1 SDL_AUDIODRIVER=dummy "$build/tests/bin/colour_demo_window" &
 pid=$!
 window=$(timeout 30 xdotool search --sync --onlyvisible --name "^Quillon engine$" | head -n 1)
