@@ -1,10 +1,138 @@
-// Extracts one named member of a data archive into memory.
+// Extracts members of a RAR 2.0 data archive into memory: the container side
+// (recognition of the plain and the scrambled form, the block walk, name
+// matching, solid archives, stored members, CRC-32), with the decoder
+// (rar_unpack.h) and the cipher (rar_cipher.h) behind it.
+//
+// The engine calls ExtractMember; the archive tool lists and tests archives
+// through the same ARCHIVEREADER. The reader keeps one working state for the
+// whole process, so extractions never overlap.
+//
+// Untrusted input: whatever the headers claim, no read or write leaves the file,
+// the input buffer, the window or the output block, and a member claiming more
+// bytes than its packed data could produce fails instead of being allocated.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 
-// On success: *data is a new malloc block with the member's bytes (the caller
-// frees it) and *count the number of bytes written. On failure: *data is null and
-// *count 0. password may be null or empty for none.
+#include "data/archive_file.h"
+#include "data/rar_cipher.h"
+#include "data/rar_format.h"
+#include "data/rar_unpack.h"
+
+// The engine's entry (data/extract_member.cpp): the process-wide reader with the
+// engine's scramble constant. On success: *data is a new malloc block with the
+// member's bytes (the caller frees it) and *count the number of bytes written. On
+// failure: *data is null and *count 0. password may be null or empty for none.
 bool ExtractMember(const char* member, const char* archive, const char* password,
                    uint8_t** data, int32_t* count);
+
+// The largest member the reader will allocate.
+constexpr int64_t kMaxMemberSize = 512ll << 20;
+
+// One block header as the walk reads it: the 32 bytes of the file-header layout
+// and, for file headers, the name.
+struct MEMBERHEADER {
+    uint8_t type = 0;
+    uint16_t flags = 0;
+    uint16_t headerSize = 0;
+    uint32_t packedSize = 0;
+    uint32_t unpackedSize = 0;
+    uint8_t hostSystem = 0;
+    uint32_t crc = 0;
+    uint32_t time = 0;
+    uint8_t version = 0;
+    uint8_t method = 0;
+    uint16_t nameSize = 0;
+    uint32_t attributes = 0;
+    char name[rar::kMaxNameLength + 1] = {};
+    int64_t blockStart = 0;
+    int64_t nextBlock = 0;
+
+    bool IsDirectory() const { return (flags & rar::kDictionaryBits) == rar::kDictionaryBits; }
+    bool IsEncrypted() const { return (flags & rar::kEncrypted) != 0; }
+    bool ContinuesSolid() const { return (flags & rar::kSolidContinuation) != 0; }
+    bool IsStored() const { return method == rar::kMethodStored; }
+};
+
+// What became of one member in ExtractEach.
+enum class MEMBERRESULT {
+    OK,
+    BAD_VERSION,   // version needed to extract outside 13 to 20
+    TOO_LARGE,     // more bytes claimed than the packed data or the cap allow
+    NO_MEMORY,
+    CRC_MISMATCH,  // damaged data or a wrong password
+};
+
+// The archive as a whole, for the tool's listing.
+struct ARCHIVEINFO {
+    bool scrambled = false;
+    bool solid = false;
+    uint16_t mainFlags = 0;
+};
+
+// How a walk over the whole archive ended.
+enum class WALKEND {
+    END,            // no further block
+    SUBBLOCK,       // a subblock: the engine reads nothing past it
+    NOT_AN_ARCHIVE, // missing, unreadable or not recognised
+};
+
+class ARCHIVEREADER {
+public:
+    ARCHIVEREADER();
+    ~ARCHIVEREADER();
+
+    // The constant a scrambled archive's bytes are lowered by: the engine setting,
+    // which the reader's callers pass in.
+    void SetScrambleConstant(uint8_t constant) { scrambleConstant_ = constant; }
+
+    // The engine's extraction of one member by name (see ExtractMember above).
+    bool ExtractMember(const char* member, const char* archive, const char* password,
+                       uint8_t** data, int32_t* count);
+
+    // For tools: every block header in order, nothing decoded.
+    WALKEND List(const char* archive, ARCHIVEINFO* info,
+                 const std::function<void(const MEMBERHEADER&)>& visit);
+
+    // For tools: every file member in order, decoded and checked like the engine
+    // does for one. visit gets the bytes (null for directory entries and failed
+    // members); the bytes are valid only during the call.
+    WALKEND ExtractEach(const char* archive, const char* password,
+                        const std::function<void(const MEMBERHEADER&, const uint8_t* data,
+                                                 int32_t count, MEMBERRESULT result)>& visit);
+
+private:
+    class MEMBERSOURCE;
+    enum class BLOCK { FILE, SUBBLOCK, END };
+
+    bool Begin(const char* archive, const char* password);
+    void End();
+    bool Recognise();
+    BLOCK ReadNextFileHeader(MEMBERHEADER* header);
+    bool ReadBlockAt(int64_t blockStart, MEMBERHEADER* header);
+    MEMBERRESULT ProcessMember(const MEMBERHEADER& header, bool wanted, uint8_t** data,
+                               int32_t* count);
+    MEMBERRESULT CheckSizes(const MEMBERHEADER& header, bool wanted) const;
+    void SetUpCipher(const MEMBERHEADER& header);
+    void CopyStored(const MEMBERHEADER& header, UNPACKOUTPUT* output);
+
+    ARCHIVEFILE file_;
+    ARCHIVEINFO info_;
+    uint8_t scrambleConstant_ = 0;
+    uint16_t mainHeaderSize_ = 0;
+    char password_[kMaxPasswordLength + 1] = {};
+    uint8_t* window_ = nullptr;
+    std::unique_ptr<RARUNPACK> unpack_;
+    RARCIPHER cipher_;
+    int encryptionVersion_ = 0;
+};
+
+// The process-wide reader that ExtractMember uses.
+ARCHIVEREADER& TheArchiveReader();
+
+// Whether two member names name the same member: letter case and the
+// separators "\", "/" and "_" do not count.
+bool MemberNamesMatch(const char* first, const char* second);

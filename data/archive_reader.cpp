@@ -1,0 +1,238 @@
+// The archive reader's extractions: the engine's ExtractMember and the tool's
+// walks, over one working state (file, window, decoder, cipher) per process.
+#include "data/archive_reader.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "data/crc32.h"
+
+using namespace rar;
+
+namespace {
+// No symbol of the compressor produces more than 260 bytes, and each takes at
+// least one bit, so a byte of packed data stands for at most 8 * 260 bytes. A
+// few bytes of slack cover a last symbol that reaches past the packed data.
+constexpr int64_t kMaxExpansion = 8 * 260;
+constexpr int64_t kExpansionSlack = 8;
+
+// Stored members that are also encrypted pass through a buffer of whole blocks.
+constexpr int32_t kStoredChunk = 64 * 1024;
+}  // namespace
+
+// The read operation the decoder and the stored-member copy use: a member's
+// packed data, never more than remains of it, through the scramble layer and,
+// for an encrypted member, decrypted in whole 16-byte blocks from the start of
+// each read. The destination must have room for the read rounded up to 16.
+class ARCHIVEREADER::MEMBERSOURCE : public PACKEDSOURCE {
+public:
+    MEMBERSOURCE(ARCHIVEFILE* file, int64_t packedSize, RARCIPHER* cipher)
+        : file_(file), remaining_(packedSize), cipher_(cipher) {}
+
+    int32_t Read(uint8_t* destination, int32_t count) override {
+        count = (int32_t)std::min<int64_t>(count, remaining_);
+        int32_t got = file_->Read(destination, count);
+        if (got <= 0) return 0;
+        remaining_ -= got;
+        if (cipher_) cipher_->Decrypt(destination, ((size_t)got + kCipherBlock - 1) & ~(size_t)(kCipherBlock - 1));
+        return got;
+    }
+
+private:
+    ARCHIVEFILE* file_;
+    int64_t remaining_;
+    RARCIPHER* cipher_;
+};
+
+ARCHIVEREADER::ARCHIVEREADER() : unpack_(new RARUNPACK()) {}
+
+ARCHIVEREADER::~ARCHIVEREADER() { End(); }
+
+ARCHIVEREADER& TheArchiveReader() {
+    static ARCHIVEREADER reader;
+    return reader;
+}
+
+// ---- one extraction's life --------------------------------------------------
+
+bool ARCHIVEREADER::Begin(const char* archive, const char* password) {
+    info_ = ARCHIVEINFO();
+    memset(password_, 0, sizeof password_);
+    if (password) strncpy(password_, password, kMaxPasswordLength);
+    if (!archive || !file_.Open(archive) || !Recognise()) return false;
+    window_ = (uint8_t*)calloc(1, kWindowSize);
+    if (!window_) return false;
+    unpack_->AttachWindow(window_);
+    // The rest of the main header; a size below its fixed part skips nothing.
+    int64_t rest = std::max(0, (int)mainHeaderSize_ - kMainHeaderSize);
+    return file_.Seek(file_.Tell() + rest);
+}
+
+void ARCHIVEREADER::End() {
+    free(window_);
+    window_ = nullptr;
+    if (unpack_) unpack_->AttachWindow(nullptr);
+    file_.Close();
+    memset(password_, 0, sizeof password_);
+    encryptionVersion_ = 0;
+}
+
+// ---- the engine's extraction ------------------------------------------------
+
+bool ARCHIVEREADER::ExtractMember(const char* member, const char* archive, const char* password,
+                                  uint8_t** data, int32_t* count) {
+    *data = nullptr;
+    *count = 0;
+    // No stored name is longer; a longer request would match a cut-off name.
+    if (!member || strlen(member) > (size_t)kMaxNameLength) return false;
+    bool extracted = false;
+    if (Begin(archive, password)) {
+        MEMBERHEADER header;
+        while (ReadNextFileHeader(&header) == BLOCK::FILE) {
+            bool found = MemberNamesMatch(header.name, member);
+            if ((info_.solid || found) &&
+                ProcessMember(header, found, data, count) != MEMBERRESULT::OK)
+                break;
+            if (found) {
+                extracted = true;
+                break;
+            }
+            if (!file_.Seek(header.nextBlock)) break;
+        }
+    }
+    End();
+    return extracted;
+}
+
+// ---- the tool's walks -------------------------------------------------------
+
+WALKEND ARCHIVEREADER::List(const char* archive, ARCHIVEINFO* info,
+                            const std::function<void(const MEMBERHEADER&)>& visit) {
+    WALKEND end = WALKEND::NOT_AN_ARCHIVE;
+    if (Begin(archive, nullptr)) {
+        *info = info_;
+        MEMBERHEADER header;
+        BLOCK block;
+        while ((block = ReadNextFileHeader(&header)) == BLOCK::FILE) {
+            visit(header);
+            if (!file_.Seek(header.nextBlock)) break;
+        }
+        end = block == BLOCK::SUBBLOCK ? WALKEND::SUBBLOCK : WALKEND::END;
+    }
+    End();
+    return end;
+}
+
+WALKEND ARCHIVEREADER::ExtractEach(
+    const char* archive, const char* password,
+    const std::function<void(const MEMBERHEADER&, const uint8_t*, int32_t, MEMBERRESULT)>& visit) {
+    WALKEND end = WALKEND::NOT_AN_ARCHIVE;
+    if (Begin(archive, password)) {
+        MEMBERHEADER header;
+        BLOCK block;
+        while ((block = ReadNextFileHeader(&header)) == BLOCK::FILE) {
+            uint8_t* data = nullptr;
+            int32_t count = 0;
+            MEMBERRESULT result = ProcessMember(header, !header.IsDirectory(), &data, &count);
+            visit(header, data, count, result);
+            free(data);
+            if (!file_.Seek(header.nextBlock)) break;
+        }
+        end = block == BLOCK::SUBBLOCK ? WALKEND::SUBBLOCK : WALKEND::END;
+    }
+    End();
+    return end;
+}
+
+// ---- one member -------------------------------------------------------------
+
+// Decodes (or passes over) the member whose header was just read. When wanted,
+// *data receives its checked bytes.
+MEMBERRESULT ARCHIVEREADER::ProcessMember(const MEMBERHEADER& header, bool wanted, uint8_t** data,
+                                          int32_t* count) {
+    if (header.version < kMinVersion || header.version > kMaxVersion)
+        return MEMBERRESULT::BAD_VERSION;
+    MEMBERRESULT sizes = CheckSizes(header, wanted);
+    if (sizes != MEMBERRESULT::OK) return sizes;
+    // The data follows the whole header, which may hold more than the name.
+    if (!file_.Seek(header.blockStart + header.headerSize)) return MEMBERRESULT::CRC_MISMATCH;
+
+    UNPACKOUTPUT output;
+    if (wanted) {
+        output.data = (uint8_t*)calloc(1, (size_t)header.unpackedSize + 1);
+        if (!output.data) return MEMBERRESULT::NO_MEMORY;
+        output.size = header.unpackedSize;
+    }
+    SetUpCipher(header);
+    if (header.IsDirectory()) {
+        // A directory entry has no data, and must not touch a solid stream.
+    } else if (header.IsStored()) {
+        if (wanted) CopyStored(header, &output);
+    } else {
+        MEMBERSOURCE source(&file_, header.packedSize,
+                            encryptionVersion_ >= kCipherVersion ? &cipher_ : nullptr);
+        unpack_->DecodeMember(header.unpackedSize, header.ContinuesSolid(), &source,
+                              wanted ? &output : nullptr);
+    }
+    encryptionVersion_ = 0;
+    if (!wanted) return MEMBERRESULT::OK;
+    if (output.count != output.size || Crc32(output.data, (size_t)output.size) != header.crc) {
+        free(output.data);
+        return MEMBERRESULT::CRC_MISMATCH;
+    }
+    *data = output.data;
+    *count = (int32_t)output.count;
+    return MEMBERRESULT::OK;
+}
+
+// Refuses sizes that no packed data of this length could produce, before
+// anything is allocated or decoded.
+MEMBERRESULT ARCHIVEREADER::CheckSizes(const MEMBERHEADER& header, bool wanted) const {
+    int64_t unpacked = header.unpackedSize;
+    if (unpacked > kMaxMemberSize) return MEMBERRESULT::TOO_LARGE;
+    if (header.IsDirectory()) return MEMBERRESULT::OK;
+    int64_t inFile = file_.Size() - (header.blockStart + header.headerSize);
+    int64_t available = std::max<int64_t>(0, std::min<int64_t>(header.packedSize, inFile));
+    if (header.IsStored()) {
+        if (wanted && unpacked > available) return MEMBERRESULT::TOO_LARGE;
+    } else if (unpacked > kMaxExpansion * (available + kExpansionSlack)) {
+        return MEMBERRESULT::TOO_LARGE;
+    }
+    return MEMBERRESULT::OK;
+}
+
+void ARCHIVEREADER::SetUpCipher(const MEMBERHEADER& header) {
+    encryptionVersion_ = 0;
+    if (!password_[0] || !header.IsEncrypted()) return;
+    cipher_.SetUp(password_);
+    encryptionVersion_ = header.version;
+}
+
+// A stored member: min(unpacked, packed) bytes copied as they are read. An
+// encrypted one goes through whole cipher blocks, so that a last block the
+// member only partly fills is decrypted from its real bytes and nothing is
+// written past the output block.
+void ARCHIVEREADER::CopyStored(const MEMBERHEADER& header, UNPACKOUTPUT* output) {
+    int64_t wanted = std::min<int64_t>(header.unpackedSize, header.packedSize);
+    bool decrypting = encryptionVersion_ >= kCipherVersion;
+    MEMBERSOURCE source(&file_, header.packedSize, decrypting ? &cipher_ : nullptr);
+    std::vector<uint8_t> chunk(decrypting ? kStoredChunk : 0);
+    while (output->count < wanted) {
+        int32_t part = (int32_t)std::min<int64_t>(kStoredChunk, wanted - output->count);
+        if (!decrypting) {
+            int32_t got = source.Read(output->data + output->count, part);
+            if (got <= 0) return;
+            output->count += got;
+            continue;
+        }
+        int32_t blocks = (part + kCipherBlock - 1) & ~(kCipherBlock - 1);
+        int32_t got = source.Read(chunk.data(), blocks);
+        if (got <= 0) return;
+        int32_t used = std::min(got, part);
+        memcpy(output->data + output->count, chunk.data(), (size_t)used);
+        output->count += used;
+        if (got < blocks) return;
+    }
+}

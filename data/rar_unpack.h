@@ -1,0 +1,77 @@
+// The RAR 2.0 decoder: LZ77 over a 1 MiB window with Huffman-coded literals,
+// lengths and distances, repeat and short distances, and the multimedia mode
+// that codes up to four interleaved byte channels as predictor deltas.
+//
+// It reads a member's packed bytes through a PACKEDSOURCE, decodes into the
+// window and copies finished window contents into the output block when the
+// member is the one requested. Tables, histories, predictors and the window
+// carry over to the next member of a solid archive.
+#pragma once
+
+#include <cstdint>
+
+#include "data/rar_audio.h"
+#include "data/rar_bitinput.h"
+#include "data/rar_format.h"
+#include "data/rar_huffman.h"
+
+// Where the requested member's bytes go.
+struct UNPACKOUTPUT {
+    uint8_t* data = nullptr;  // room for size bytes
+    int64_t size = 0;
+    int64_t count = 0;        // bytes written so far
+};
+
+class RARUNPACK {
+public:
+    // The 1 MiB window, owned by the caller for the length of one extraction.
+    void AttachWindow(uint8_t* window) { window_ = window; }
+
+    // Decodes one member of unpackedSize bytes. With output null the member is
+    // decoded only for its effect on the state (an earlier member of a solid
+    // archive). Reports nothing: wrong data is caught by the caller's CRC check.
+    void DecodeMember(int64_t unpackedSize, bool solidContinuation, PACKEDSOURCE* source,
+                      UNPACKOUTPUT* output);
+
+private:
+    void ResetState();
+    void ReadTables();
+    void ReadCodeLengths(int tableSize, uint8_t* lengths);
+    void DecodeLiteralMode();
+    void DecodeAudioMode();
+    void DecodeMatch(uint32_t symbol);
+    void DecodeRepeat(uint32_t symbol);
+    void DecodeShort(uint32_t symbol);
+    uint32_t ReadExtra(int bits);
+    void CopyMatch(uint32_t length, uint32_t distance);
+    void FlushIfWindowFull();
+    void Flush();
+    void ReadNextTablesEarly();
+
+    uint8_t* window_ = nullptr;
+    PACKEDSOURCE* source_ = nullptr;
+    UNPACKOUTPUT* output_ = nullptr;
+    int64_t unpackedSize_ = 0;
+    int64_t remaining_ = 0;
+    uint32_t unpackPosition_ = 0;
+    uint32_t writePosition_ = 0;
+
+    BITINPUT input_;
+    DECODETABLE bitLengthTable_;
+    DECODETABLE literalTable_;
+    DECODETABLE distanceTable_;
+    DECODETABLE repeatTable_;
+    DECODETABLE audioTable_[rar::kMaxChannels];
+    uint8_t previousLengths_[rar::kMaxTableSize] = {};
+
+    bool audioMode_ = false;
+    int32_t channels_ = 1;
+    int32_t currentChannel_ = 0;
+    int32_t channelDelta_ = 0;
+    AUDIOPREDICTOR predictor_[rar::kMaxChannels];
+
+    uint32_t previousDistance_[4] = {};
+    uint32_t distanceIndex_ = 0;
+    uint32_t lastDistance_ = 0;
+    uint32_t lastLength_ = 0;
+};
