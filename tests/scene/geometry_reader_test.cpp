@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "scene/scene.h"
@@ -22,7 +23,8 @@ TEST(Load3DS, LogsProgressAndEveryMaterial) {
     description.materials = {{"Brick", "BRICK.JPG", false, false}, {"Glass", "", true, true}};
     std::string path = WriteTempFile(Write3DS(description));
     LOGCAPTURE log;
-    Load3DS(path.c_str(), nullptr);
+    FreeScene(Load3DS(path.c_str(), nullptr));
+    remove(path.c_str());
     EXPECT_EQ(log.Text(),
               "[3DS Reader] Loading: " + path +
                   "\n"

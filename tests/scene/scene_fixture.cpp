@@ -20,7 +20,7 @@ void UseNullEngine() {
 namespace {
 std::string TempPath(const char* suffix) {
     static int counter = 0;
-    return testing::TempDir() + "quillon_" + std::to_string(getpid()) + "_" +
+    return testing::TempDir() + "quillon_scene_test_" + std::to_string(getpid()) + "_" +
            std::to_string(counter++) + suffix;
 }
 }  // namespace
@@ -31,12 +31,18 @@ std::string WriteTempFile(const std::vector<uint8_t>& bytes) {
     return path;
 }
 
+namespace {
+// Removes the file also when loading ends in a (test-caught) fatal error.
+struct REMOVEDLATER {
+    std::string path;
+    ~REMOVEDLATER() { remove(path.c_str()); }
+};
+}  // namespace
+
 SCENE3DS* LoadBytes(const std::vector<uint8_t>& bytes) {
     UseNullEngine();
-    std::string path = WriteTempFile(bytes);
-    SCENE3DS* scene = Load3DS(path.c_str(), nullptr);
-    remove(path.c_str());
-    return scene;
+    REMOVEDLATER file = {WriteTempFile(bytes)};
+    return Load3DS(file.path.c_str(), nullptr);
 }
 
 SCENE3DS* LoadScene(const W3DSSCENE& scene) { return LoadBytes(Write3DS(scene)); }
