@@ -46,3 +46,15 @@ void FrameInsets(DWORD style, RECT* insets);
 void NoteFramePresented();
 
 }  // namespace platform
+
+// ---- fonts (font_gdi.cpp) ---------------------------------------------------------
+
+#include <string>
+
+// A font made by CreateFont. It only records what was asked for: every font
+// draws with the layer's one bitmap font (platform/font_glyphs.h).
+struct PlatformGdiObject {
+    int height = 0;
+    int weight = 0;
+    std::string face;
+};
