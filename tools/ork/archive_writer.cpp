@@ -1,0 +1,264 @@
+// Archive writing: headers with their CRCs, member data (stored, packed,
+// encrypted) and the scramble layer.
+#include "tools/ork/archive_writer.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "data/crc32.h"
+#include "data/rar_cipher.h"
+#include "data/rar_format.h"
+#include "tools/ork/rar_pack.h"
+
+using namespace rar;
+
+const uint8_t kScramblePrefix[] = {'Q', 'U', 'I', 'L', 'L', 'O', 'N', ' ', 'D', 'A', 'T', 'A',
+                                   '\r', '\n', 0x1A, 0xFA};
+const size_t kScramblePrefixSize = sizeof kScramblePrefix;
+
+namespace {
+constexpr uint8_t kHostWin32 = 2;
+constexpr uint32_t kAttributeDirectory = 0x10;
+constexpr uint32_t kAttributeArchive = 0x20;
+constexpr uint64_t kMaxInput = 512ull << 20;  // what the engine's reader accepts
+
+void Put16(std::vector<uint8_t>* out, uint32_t value) {
+    out->push_back((uint8_t)value);
+    out->push_back((uint8_t)(value >> 8));
+}
+
+void Put32(std::vector<uint8_t>* out, uint32_t value) {
+    Put16(out, value & 0xFFFF);
+    Put16(out, value >> 16);
+}
+
+// Fills in the header CRC: the low half of the CRC-32 of the bytes after it.
+void SealHeader(std::vector<uint8_t>* header) {
+    uint32_t crc = Crc32(header->data() + 2, header->size() - 2);
+    (*header)[0] = (uint8_t)crc;
+    (*header)[1] = (uint8_t)(crc >> 8);
+}
+
+std::vector<uint8_t> MainHeader(bool solid) {
+    std::vector<uint8_t> header = {0, 0, kMainHeader};
+    Put16(&header, solid ? kSolidArchive : 0);
+    Put16(&header, kMainHeaderSize);
+    Put16(&header, 0);
+    Put32(&header, 0);
+    SealHeader(&header);
+    return header;
+}
+
+struct MEMBERRECORD {
+    uint16_t flags;
+    uint32_t packedSize;
+    uint32_t unpackedSize;
+    uint32_t crc;
+    uint8_t method;
+};
+
+std::vector<uint8_t> FileHeader(const ARCHIVEMEMBER& member, const MEMBERRECORD& record) {
+    std::vector<uint8_t> header = {0, 0, kFileHeader};
+    Put16(&header, record.flags);
+    Put16(&header, (uint32_t)(kFileHeaderSize + member.name.size()));
+    Put32(&header, record.packedSize);
+    Put32(&header, record.unpackedSize);
+    header.push_back(kHostWin32);
+    Put32(&header, record.crc);
+    Put32(&header, member.dosTime);
+    header.push_back(kMaxVersion);
+    header.push_back(record.method);
+    Put16(&header, (uint32_t)member.name.size());
+    Put32(&header, member.directory ? kAttributeDirectory : kAttributeArchive);
+    header.insert(header.end(), member.name.begin(), member.name.end());
+    SealHeader(&header);
+    return header;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error) {
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file) {
+        *error = "cannot open " + path + ": " + strerror(errno);
+        return false;
+    }
+    bytes->clear();
+    uint8_t chunk[65536];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) {
+        bytes->insert(bytes->end(), chunk, chunk + got);
+        if (bytes->size() > kMaxInput) {
+            fclose(file);
+            *error = path + ": larger than the 512 MiB a member may have";
+            return false;
+        }
+    }
+    bool failed = ferror(file);
+    fclose(file);
+    if (failed) *error = "cannot read " + path;
+    return !failed;
+}
+
+// The output file: everything after the prefix goes through the scramble layer.
+class ARCHIVEOUTPUT {
+public:
+    ARCHIVEOUTPUT(FILE* file, const WRITEOPTIONS& options) : file_(file), options_(options) {}
+
+    bool Write(const std::vector<uint8_t>& bytes) {
+        if (!options_.scramble) return fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+        std::vector<uint8_t> lowered(bytes);
+        for (uint8_t& b : lowered) b = (uint8_t)(b - options_.scrambleConstant);
+        return fwrite(lowered.data(), 1, lowered.size(), file_) == lowered.size();
+    }
+
+private:
+    FILE* file_;
+    const WRITEOPTIONS& options_;
+};
+
+// The whole job once the output file is open.
+class ARCHIVEBUILDER {
+public:
+    ARCHIVEBUILDER(FILE* file, const WRITEOPTIONS& options) : output_(file, options), options_(options) {}
+
+    bool Build(const std::vector<ARCHIVEMEMBER>& members, std::string* error);
+
+private:
+    bool LoadSolidStream(const std::vector<ARCHIVEMEMBER>& members, std::string* error);
+    bool WriteMember(const ARCHIVEMEMBER& member, size_t index, std::string* error);
+    std::vector<uint8_t> PackedForm(const std::vector<uint8_t>& data, uint32_t begin, uint32_t end,
+                                    uint8_t* method);
+
+    ARCHIVEOUTPUT output_;
+    const WRITEOPTIONS& options_;
+    RARPACKER packer_;
+    std::vector<uint8_t> solidStream_;
+    std::vector<std::pair<uint32_t, uint32_t>> solidRanges_;  // per member: its bytes
+    bool streamStarted_ = false;
+};
+
+bool ARCHIVEBUILDER::Build(const std::vector<ARCHIVEMEMBER>& members, std::string* error) {
+    if (options_.solid && !LoadSolidStream(members, error)) return false;
+    std::vector<uint8_t> start(kMarker, kMarker + 7);
+    std::vector<uint8_t> main = MainHeader(options_.solid);
+    start.insert(start.end(), main.begin(), main.end());
+    if (!output_.Write(start)) {
+        *error = "write failed";
+        return false;
+    }
+    for (size_t i = 0; i < members.size(); i++)
+        if (!WriteMember(members[i], i, error)) return false;
+    return true;
+}
+
+// A solid archive packs its members as one stream: all their bytes, in order.
+bool ARCHIVEBUILDER::LoadSolidStream(const std::vector<ARCHIVEMEMBER>& members, std::string* error) {
+    std::vector<uint8_t> bytes;
+    for (const ARCHIVEMEMBER& member : members) {
+        uint32_t begin = (uint32_t)solidStream_.size();
+        if (!member.directory) {
+            if (!ReadWholeFile(member.sourcePath, &bytes, error)) return false;
+            if (solidStream_.size() + bytes.size() > 0xFFFFFFF0u) {
+                *error = "too much data for one solid archive";
+                return false;
+            }
+            solidStream_.insert(solidStream_.end(), bytes.begin(), bytes.end());
+        }
+        solidRanges_.push_back({begin, (uint32_t)solidStream_.size()});
+    }
+    packer_.Begin(solidStream_.data(), (uint32_t)solidStream_.size());
+    return true;
+}
+
+std::vector<uint8_t> ARCHIVEBUILDER::PackedForm(const std::vector<uint8_t>& data, uint32_t begin,
+                                                uint32_t end, uint8_t* method) {
+    PACKOPTIONS pack;
+    pack.level = options_.level;
+    pack.multimedia = options_.multimedia;
+    pack.encrypted = !options_.password.empty();
+    bool continuation = options_.solid && streamStarted_;
+    // Some readers lose their place in a solid stream after a member with no
+    // data; the member after one starts a fresh stream, which reads the same
+    // everywhere.
+    streamStarted_ = begin != end;
+    std::vector<uint8_t> packed = packer_.PackMember(begin, end, continuation, pack);
+    *method = (uint8_t)(kMethodStored + options_.level);
+    // Outside a solid stream a member that does not shrink is stored instead.
+    if (!options_.solid && packed.size() >= end - begin) {
+        *method = kMethodStored;
+        return std::vector<uint8_t>(data.begin() + begin, data.begin() + end);
+    }
+    return packed;
+}
+
+bool ARCHIVEBUILDER::WriteMember(const ARCHIVEMEMBER& member, size_t index, std::string* error) {
+    MEMBERRECORD record{};
+    record.flags = kDataFollows;
+    record.method = kMethodStored;
+    std::vector<uint8_t> payload;
+    if (member.directory) {
+        record.flags |= kDictionaryBits;
+    } else {
+        std::vector<uint8_t> own;
+        const std::vector<uint8_t>* data = &solidStream_;
+        uint32_t begin = 0, end = 0;
+        if (options_.solid) {
+            begin = solidRanges_[index].first;
+            end = solidRanges_[index].second;
+        } else {
+            if (!ReadWholeFile(member.sourcePath, &own, error)) return false;
+            data = &own;
+            end = (uint32_t)own.size();
+        }
+        record.unpackedSize = end - begin;
+        record.crc = Crc32(data->data() + begin, end - begin);
+        record.flags |= kDictionary1M;
+        if (options_.solid && streamStarted_) record.flags |= kSolidContinuation;
+        if (options_.level == 0) {
+            payload.assign(data->begin() + begin, data->begin() + end);
+        } else {
+            if (!options_.solid) packer_.Begin(own.data(), (uint32_t)own.size());
+            payload = PackedForm(*data, begin, end, &record.method);
+        }
+        if (!options_.password.empty()) {
+            record.flags |= kEncrypted;
+            payload.resize((payload.size() + kCipherBlock - 1) / kCipherBlock * kCipherBlock, 0);
+            RARCIPHER cipher;
+            cipher.SetUp(options_.password.c_str());
+            cipher.Encrypt(payload.data(), payload.size());
+        }
+    }
+    record.packedSize = (uint32_t)payload.size();
+    std::vector<uint8_t> header = FileHeader(member, record);
+    if (!output_.Write(header) || !output_.Write(payload)) {
+        *error = "write failed";
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool WriteArchive(const std::string& path, const std::vector<ARCHIVEMEMBER>& members,
+                  const WRITEOPTIONS& options, std::string* error) {
+    std::string temporary = path + ".part";
+    FILE* file = fopen(temporary.c_str(), "wb");
+    if (!file) {
+        *error = "cannot create " + temporary + ": " + strerror(errno);
+        return false;
+    }
+    bool written = !options.scramble ||
+                   fwrite(kScramblePrefix, 1, kScramblePrefixSize, file) == kScramblePrefixSize;
+    if (!written) *error = "write failed";
+    written = written && ARCHIVEBUILDER(file, options).Build(members, error);
+    if (fclose(file) != 0 && written) {
+        *error = "write failed";
+        written = false;
+    }
+    if (written && rename(temporary.c_str(), path.c_str()) != 0) {
+        *error = "cannot create " + path + ": " + strerror(errno);
+        written = false;
+    }
+    if (!written) remove(temporary.c_str());
+    return written;
+}

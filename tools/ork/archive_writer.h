@@ -1,0 +1,35 @@
+// Writes RAR 2.0 archives: marker, main header, one file header per member
+// (names with "\" as separator, version needed to extract 20), the members
+// stored or packed, each encrypted with the archive cipher on request, and the
+// whole optionally in the engine's scrambled form.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ARCHIVEMEMBER {
+    std::string name;       // as stored: "\" separators
+    std::string sourcePath; // the file the bytes come from; empty for directories
+    bool directory = false;
+    uint32_t dosTime = 0;   // MS-DOS date and time
+};
+
+struct WRITEOPTIONS {
+    int level = 3;             // 0 stores, 1 to 5 compress
+    bool multimedia = false;   // code members in multimedia mode where that is smaller
+    bool solid = false;
+    std::string password;      // empty: no encryption
+    bool scramble = false;
+    uint8_t scrambleConstant = 0;
+};
+
+// Writes the archive at path (through a temporary file, so a failure leaves no
+// half-written archive). On failure returns false with a message in *error.
+bool WriteArchive(const std::string& path, const std::vector<ARCHIVEMEMBER>& members,
+                  const WRITEOPTIONS& options, std::string* error);
+
+// The bytes a scrambled archive starts with: ends with the first 0xFA, does not
+// start with "R".
+extern const uint8_t kScramblePrefix[];
+extern const size_t kScramblePrefixSize;

@@ -1,0 +1,65 @@
+// Hash-chain match finding.
+#include "tools/ork/match_finder.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+constexpr uint32_t kChainMask = (1u << 20) - 1;
+}
+
+void MATCHFINDER::Reset(const uint8_t* data, uint32_t size) {
+    data_ = data;
+    size_ = size;
+    head_.assign(1u << kHashBits, -1);
+    previous_.assign(kChainMask + 1, -1);
+}
+
+uint32_t MATCHFINDER::Hash(uint32_t position) const {
+    const uint8_t* at = data_ + position;
+    uint32_t bytes = (uint32_t)at[0] << 16 | (uint32_t)at[1] << 8 | at[2];
+    return (bytes * 2654435761u) >> (32 - kHashBits);
+}
+
+void MATCHFINDER::Insert(uint32_t position) {
+    if (position + 3 > size_) return;
+    uint32_t hash = Hash(position);
+    previous_[position & kChainMask] = head_[hash];
+    head_[hash] = (int32_t)position;
+}
+
+uint32_t MATCHFINDER::MatchLength(uint32_t position, uint32_t distance, uint32_t limit) const {
+    const uint8_t* here = data_ + position;
+    const uint8_t* there = here - distance;
+    uint32_t length = 0;
+    while (length + 8 <= limit) {
+        uint64_t a, b;
+        memcpy(&a, here + length, 8);
+        memcpy(&b, there + length, 8);
+        if (a != b) return length + (uint32_t)(__builtin_ctzll(a ^ b) >> 3);
+        length += 8;
+    }
+    while (length < limit && here[length] == there[length]) length++;
+    return length;
+}
+
+MATCH MATCHFINDER::Find(uint32_t position, uint32_t lowest, uint32_t limit, int chainLength,
+                        uint32_t nice) const {
+    MATCH best;
+    if (limit < 3 || position + 3 > size_) return best;
+    int32_t candidate = head_[Hash(position)];
+    // The chain may still hold position itself once it has been inserted.
+    if (candidate == (int32_t)position) candidate = previous_[position & kChainMask];
+    for (; candidate >= 0 && chainLength-- > 0; candidate = previous_[candidate & kChainMask]) {
+        uint32_t distance = position - (uint32_t)candidate;
+        if ((uint32_t)candidate < lowest || distance > kMaxDistance || distance == 0) break;
+        // A candidate can only win if it also matches one byte past the best.
+        if (data_[candidate + best.length] != data_[position + best.length] && best.length) continue;
+        uint32_t length = MatchLength(position, distance, limit);
+        if (length > best.length) {
+            best = {length, distance};
+            if (length >= nice || length == limit) break;
+        }
+    }
+    return best;
+}

@@ -1,0 +1,40 @@
+// Finds earlier occurrences of the bytes at a position: hash chains over the
+// compressor's 1 MiB window, three-byte hashes.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct MATCH {
+    uint32_t length = 0;
+    uint32_t distance = 0;
+};
+
+class MATCHFINDER {
+public:
+    static constexpr uint32_t kMaxDistance = (1u << 20) - 1;
+
+    // data is the whole input the encoder works through; positions index it.
+    void Reset(const uint8_t* data, uint32_t size);
+
+    // Adds position to the chains; positions must be added in increasing order.
+    void Insert(uint32_t position);
+
+    // The longest earlier match at position that starts no earlier than lowest,
+    // up to limit bytes, trying at most chainLength candidates and stopping at
+    // one of nice bytes.
+    MATCH Find(uint32_t position, uint32_t lowest, uint32_t limit, int chainLength,
+               uint32_t nice) const;
+
+    // Bytes that agree at position and position - distance, up to limit.
+    uint32_t MatchLength(uint32_t position, uint32_t distance, uint32_t limit) const;
+
+private:
+    static constexpr int kHashBits = 17;
+    uint32_t Hash(uint32_t position) const;
+
+    const uint8_t* data_ = nullptr;
+    uint32_t size_ = 0;
+    std::vector<int32_t> head_;
+    std::vector<int32_t> previous_;
+};
