@@ -1,0 +1,86 @@
+// cvi info: lists a CVI file and checks it the way the engine will load it.
+#include <cstdio>
+#include <cstring>
+
+#include "image/cvianim.h"
+#include "tools/cvi/cvi_tool.h"
+#include "tools/cvi/jpeg_probe.h"
+
+namespace {
+void PrintHeader(const uint8_t* data) {
+    if (memcmp(data, CVI_MAGIC, 4) != 0) {
+        printf("header:  not written by cvi (the engine does not read it)\n");
+        return;
+    }
+    printf("header:  %s version %u, %u x %u pixels, %u/%u frames per second\n", CVI_MAGIC,
+           GetWord(data + 4), GetWord(data + 8), GetWord(data + 12), GetWord(data + 16),
+           GetWord(data + 20));
+}
+
+// The layout problem that makes the engine refuse the file, or null.
+const char* LayoutProblem(const std::vector<uint8_t>& file) {
+    if (file.size() < CVI_TABLE_OFFSET) return "header cut short";
+    uint64_t count = GetWord(file.data() + CVI_COUNT_OFFSET);
+    if (count == 0) return "no frames";
+    uint64_t framesStart = CVI_TABLE_OFFSET + 4 * count;
+    if (framesStart > file.size()) return "frame table runs past the end of the file";
+    uint64_t total = 0;
+    for (uint64_t i = 0; i < count; ++i) total += GetWord(file.data() + CVI_TABLE_OFFSET + 4 * i);
+    if (total > file.size() - framesStart) return "frames run past the end of the file";
+    return nullptr;
+}
+
+// One line per frame; false if any frame would not play as the engine expects.
+bool PrintFrames(const std::vector<uint8_t>& file) {
+    uint32_t count = GetWord(file.data() + CVI_COUNT_OFFSET);
+    size_t offset = CVI_TABLE_OFFSET + 4 * (size_t)count;
+    bool good = true;
+    int32_t width = 0, height = 0;
+    printf("frame      offset      bytes  picture\n");
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t size = GetWord(file.data() + CVI_TABLE_OFFSET + 4 * (size_t)i);
+        JPEGPROBE probe = ProbeJpeg(file.data() + offset, size, true);
+        printf("%5u  %10zu %10u  ", i, offset, size);
+        if (!probe.ok) {
+            printf("does not decode: %s\n", probe.problem.c_str());
+            good = false;
+        } else {
+            if (i == 0) width = probe.width, height = probe.height;
+            bool tooLarge = probe.width > CVI_MAX_SIDE || probe.height > CVI_MAX_SIDE;
+            bool differs = probe.width != width || probe.height != height;
+            printf("%d x %d%s%s\n", probe.width, probe.height,
+                   tooLarge ? "  (larger than 256 x 256)" : "",
+                   differs ? "  (differs from frame 0)" : "");
+            good = good && !tooLarge && !differs;
+        }
+        offset += size;
+    }
+    return good;
+}
+}  // namespace
+
+int RunInfo(const std::vector<std::string>& arguments) {
+    if (arguments.size() != 1) {
+        fputs("cvi: usage: cvi info FILE.cvi\n", stderr);
+        return CVI_EXIT_USAGE;
+    }
+    const std::string& path = arguments[0];
+    std::vector<uint8_t> file;
+    std::string problem;
+    if (!ReadWholeFile(path, &file, &problem)) {
+        fprintf(stderr, "cvi: %s: %s\n", path.c_str(), problem.c_str());
+        return CVI_EXIT_BAD_INPUT;
+    }
+    printf("file:    %s, %zu bytes\n", path.c_str(), file.size());
+    if (const char* layout = LayoutProblem(file)) {
+        printf("refused: %s\n", layout);
+        return CVI_EXIT_BAD_INPUT;
+    }
+    PrintHeader(file.data());
+    printf("frames:  %u\n", GetWord(file.data() + CVI_COUNT_OFFSET));
+    if (!PrintFrames(file)) {
+        printf("refused: some frames would not play (see above)\n");
+        return CVI_EXIT_BAD_INPUT;
+    }
+    return CVI_EXIT_OK;
+}
