@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -120,17 +120,24 @@ struct DUMPMESH {
     std::vector<std::array<double, 3>> points;
 };
 
+// "  NAME vertices=N faces=M": the header of a mesh in 3dsdump -t.
+bool MeshHeader(const std::string& line, DUMPMESH* mesh) {
+    size_t vertices = line.rfind(" vertices="), faces = line.rfind(" faces=");
+    if (line.rfind("  ", 0) != 0 || vertices == std::string::npos ||
+        faces == std::string::npos || faces < vertices)
+        return false;
+    mesh->name = line.substr(2, vertices - 2);
+    mesh->vertices = (unsigned)strtoul(line.c_str() + vertices + 10, nullptr, 10);
+    mesh->faces = (unsigned)strtoul(line.c_str() + faces + 7, nullptr, 10);
+    return true;
+}
+
 std::vector<DUMPMESH> DumpMeshes(const std::string& file) {
     std::vector<DUMPMESH> meshes;
-    const std::regex header("^  (.*) vertices=(\\d+) faces=(\\d+)$");
     std::vector<std::string> lines = Lines(Dump("-t", file));
     for (size_t i = 0; i < lines.size(); ++i) {
-        std::smatch match;
-        if (!std::regex_match(lines[i], match, header)) continue;
         DUMPMESH mesh;
-        mesh.name = match[1];
-        mesh.vertices = (unsigned)std::stoul(match[2]);
-        mesh.faces = (unsigned)std::stoul(match[3]);
+        if (!MeshHeader(lines[i], &mesh)) continue;
         for (int r = 0; r < 3 && i + 2 + r < lines.size(); ++r) {
             std::istringstream row(lines[i + 2 + r]);
             for (double& value : mesh.frame[r]) row >> value;
@@ -154,21 +161,45 @@ struct DUMPNODE {
     bool mesh;           // an object node that is not a dummy
 };
 
+// "  <indent>NAME [INSTANCE] (Kind)", the instance part only for objects.
+struct TREELINE {
+    size_t depth;
+    std::string name, instance, kind;
+};
+
+bool TreeLine(const std::string& line, TREELINE* out) {
+    size_t indent = line.find_first_not_of(' ');
+    size_t open = line.rfind(" (");
+    if (indent == std::string::npos || indent < 2 || open == std::string::npos ||
+        open < indent || line.back() != ')')
+        return false;
+    out->depth = indent / 2 - 1;
+    out->kind = line.substr(open + 2, line.size() - open - 3);
+    std::string rest = line.substr(indent, open - indent);
+    size_t bracket = rest.rfind(" [");
+    out->instance.clear();
+    if (!rest.empty() && rest.back() == ']' && bracket != std::string::npos) {
+        out->instance = rest.substr(bracket + 2, rest.size() - bracket - 3);
+        rest.resize(bracket);
+    }
+    out->name = rest;
+    return true;
+}
+
 std::vector<DUMPNODE> DumpTree(const std::string& text) {
-    const std::regex line("^( *)(.*?)(?: \\[(.*)\\])? \\((\\w+)\\)$");
     const std::map<std::string, std::string> kinds = {
         {"Object", "object"}, {"Camera", "camera"}, {"Target", "camera target"},
         {"Light", "light"},   {"Spot", "light target"}};
     std::vector<DUMPNODE> nodes;
     std::vector<std::pair<std::string, std::string>> stack;  // label, kind at each depth
     for (const std::string& text_line : Lines(text)) {
-        std::smatch match;
-        if (!std::regex_match(text_line, match, line)) continue;
-        size_t depth = match[1].length() / 2 - 1;
-        std::string kind = match[4];
-        bool dummy = match[2] == "$$$DUMMY";
+        TREELINE parsed;
+        if (!TreeLine(text_line, &parsed)) continue;
+        size_t depth = parsed.depth;
+        std::string kind = parsed.kind;
+        bool dummy = parsed.name == "$$$DUMMY";
         std::string label = (kinds.count(kind) ? kinds.at(kind) : kind) + ":" +
-                            (dummy ? std::string(match[3]) : std::string(match[2]));
+                            (dummy ? parsed.instance : parsed.name);
         stack.resize(depth);
         std::string parent;
         if (depth > 0 && kind == "Object" && stack[depth - 1].second == "Object")

@@ -54,6 +54,6 @@ void CHUNKWRITER::RawHeader(uint16_t id, uint32_t length) {
 bool SaveBytes(const char* path, const std::vector<uint8_t>& bytes) {
     FILE* file = fopen(path, "wb");
     if (!file) return false;
-    bool whole = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    bool whole = bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return fclose(file) == 0 && whole;
 }
