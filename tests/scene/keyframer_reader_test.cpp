@@ -158,6 +158,26 @@ TEST(Keyframer, DummiesAreNamedByTheirInstanceAndCarryTracks) {
     FreeScene(scene);
 }
 
+// Nodes find their dummy by instance name, so of two dummies named alike the
+// second is never read: it keeps no parent rather than falling under node 0.
+TEST(Keyframer, DummyWhoseNodeIsNeverReadHasNoParent) {
+    W3DSSCENE d;
+    d.meshes = {TriangleMesh("Root")};
+    W3DSNODE first = Node(W3DS_OBJECT_NODE, "$$$DUMMY", 0);
+    first.instance = "Twin";
+    W3DSNODE second = first;
+    second.position.keys = {Key(0, 7, 7, 7)};
+    d.nodes = {Node(W3DS_OBJECT_NODE, "Root"), first, second};
+    SCENE3DS* scene = LoadPrepared(d);
+    ASSERT_EQ(scene->dummyCount, 2u);
+    EXPECT_EQ(scene->nodes[1].parent, &scene->nodes[0]);
+    EXPECT_EQ(scene->dummies[1].parentId, -1);
+    EXPECT_EQ(scene->nodes[2].parent, nullptr);
+    EXPECT_NE(scene->dummies[0].positionTrack, nullptr);  // the second node's track
+    EXPECT_EQ(scene->dummies[1].positionTrack, nullptr);
+    FreeScene(scene);
+}
+
 TEST(Keyframer, CameraTargetFoundByNameOrByNameMinusTwoCharacters) {
     struct Case {
         const char* targetName;
