@@ -25,16 +25,20 @@ void RARPACKER::Begin(const uint8_t* data, uint32_t size) {
     size_ = size;
     finder_.Reset(data, size);
     inserted_ = 0;
+    streamStart_ = 0;
     state_ = PACKSTATE();
 }
 
 std::vector<uint8_t> RARPACKER::PackMember(uint32_t begin, uint32_t end, bool continuation,
                                            const PACKOPTIONS& options) {
-    if (!continuation) state_.ResetForNewStream();
+    if (!continuation) {
+        state_.ResetForNewStream();
+        streamStart_ = begin;
+    }
     state_.tableReadPending = !continuation;
-    // A member that starts a stream may only look back to its own start: the
-    // decoder's window holds nothing else.
-    uint32_t lowest = continuation ? 0 : begin;
+    // Matches reach back no further than the start of the stream: the decoder
+    // clears its window there.
+    uint32_t lowest = streamStart_;
     inserted_ = std::max(inserted_, lowest);
     BITWRITER out;
     if (begin == end) {

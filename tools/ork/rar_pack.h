@@ -75,6 +75,7 @@ private:
     const uint8_t* data_ = nullptr;
     uint32_t size_ = 0;
     MATCHFINDER finder_;
-    uint32_t inserted_ = 0;  // positions below this are in the match finder
+    uint32_t inserted_ = 0;     // positions below this are in the match finder
+    uint32_t streamStart_ = 0;  // where the current solid stream began
     PACKSTATE state_;
 };

@@ -1,0 +1,171 @@
+// Archives written by the tool's encoder and read back by the engine's reader:
+// every mode, every kind of content, every member bit-exact.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "data/archive_reader.h"
+#include "tests/data/archive_fixture.h"
+#include "tests/data/content_set.h"
+#include "tools/ork/archive_writer.h"
+#include "tools/ork/rar_pack.h"
+
+namespace {
+
+struct MODE {
+    const char* name;
+    int level;
+    bool multimedia;
+    bool solid;
+    const char* password;
+    bool scramble;
+};
+
+void PrintTo(const MODE& mode, std::ostream* out) { *out << mode.name; }
+
+std::string StoredName(const std::string& name) {
+    std::string stored = name;
+    for (char& c : stored)
+        if (c == '/') c = '\\';
+    return stored;
+}
+
+std::string Build(const MODE& mode, const std::vector<CONTENTFILE>& files) {
+    std::string folder = WriteContent(files);
+    std::vector<ARCHIVEMEMBER> members;
+    for (const CONTENTFILE& file : files) {
+        ARCHIVEMEMBER member;
+        member.name = StoredName(file.name);
+        member.directory = file.directory;
+        if (!file.directory) member.sourcePath = folder + "/" + file.name;
+        member.dosTime = (46u << 25) | (12u << 21) | (16u << 16);
+        members.push_back(member);
+    }
+    WRITEOPTIONS options;
+    options.level = mode.level;
+    options.multimedia = mode.multimedia;
+    options.solid = mode.solid;
+    options.password = mode.password;
+    options.scramble = mode.scramble;
+    options.scrambleConstant = 0x4D;
+    std::string path = testing::TempDir() + "roundtrip-" + mode.name + ".rar";
+    std::string error;
+    EXPECT_TRUE(WriteArchive(path, members, options, &error)) << error;
+    return path;
+}
+
+class RoundTrip : public testing::TestWithParam<MODE> {};
+
+TEST_P(RoundTrip, EveryMemberReadsBackBitExact) {
+    const MODE& mode = GetParam();
+    std::vector<CONTENTFILE> files = MixedContent();
+    std::string path = Build(mode, files);
+    const char* password = mode.password[0] ? mode.password : nullptr;
+    // Backwards, so that solid archives decode their earlier members unseen.
+    for (auto file = files.rbegin(); file != files.rend(); ++file) {
+        if (file->directory) continue;
+        EXTRACTION result = Extract(path, file->name, password);
+        ASSERT_TRUE(result.ok) << file->name;
+        EXPECT_EQ(result.bytes, file->bytes) << file->name;
+    }
+    // The tool's walk sees the same members, in order, and checks each.
+    TheArchiveReader().SetScrambleConstant(0x4D);
+    size_t index = 0;
+    TheArchiveReader().ExtractEach(path.c_str(), password,
+        [&](const MEMBERHEADER& header, const uint8_t* data, int32_t count, MEMBERRESULT result) {
+            ASSERT_LT(index, files.size());
+            const CONTENTFILE& file = files[index++];
+            EXPECT_EQ(header.name, StoredName(file.name));
+            EXPECT_EQ(result, MEMBERRESULT::OK) << file.name;
+            EXPECT_EQ(header.IsDirectory(), file.directory);
+            if (!file.directory) {
+                EXPECT_EQ(BYTES(data, data + count), file.bytes) << file.name;
+            }
+        });
+    EXPECT_EQ(index, files.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ork, RoundTrip,
+    testing::Values(MODE{"Stored", 0, false, false, "", false},
+                    MODE{"Level1", 1, false, false, "", false},
+                    MODE{"Level2", 2, false, false, "", false},
+                    MODE{"Level3", 3, false, false, "", false},
+                    MODE{"Level4", 4, false, false, "", false},
+                    MODE{"Level5", 5, false, false, "", false},
+                    MODE{"Multimedia", 5, true, false, "", false},
+                    MODE{"Solid", 3, false, true, "", false},
+                    MODE{"SolidMultimedia", 5, true, true, "", false},
+                    MODE{"SolidStored", 0, false, true, "", false},
+                    MODE{"Encrypted", 3, false, false, "marbloom", false},
+                    MODE{"EncryptedStored", 0, false, false, "x", false},
+                    MODE{"SolidEncrypted", 2, true, true, "a password of 17c", false},
+                    MODE{"Scrambled", 3, false, false, "", true},
+                    MODE{"Everything", 5, true, true, "sixteen chars!!!", true}),
+    [](const testing::TestParamInfo<MODE>& info) { return info.param.name; });
+
+std::map<std::string, MEMBERHEADER> Listing(const std::string& path) {
+    std::map<std::string, MEMBERHEADER> members;
+    ARCHIVEINFO info;
+    TheArchiveReader().SetScrambleConstant(0x4D);
+    TheArchiveReader().List(path.c_str(), &info,
+                            [&](const MEMBERHEADER& header) { members[header.name] = header; });
+    return members;
+}
+
+TEST(Ork, SolidMembersReferBackIntoEarlierOnes) {
+    std::string path = Build(MODE{"BackReference", 3, false, true, "", false}, MixedContent());
+    std::map<std::string, MEMBERHEADER> members = Listing(path);
+    EXPECT_GT(members["text.txt"].packedSize, 1000u);
+    EXPECT_LT(members["text-again.txt"].packedSize, 64u);
+    EXPECT_TRUE(members["text-again.txt"].ContinuesSolid());
+}
+
+TEST(Ork, MultimediaModePacksAudioAndPicturesSmaller) {
+    std::map<std::string, MEMBERHEADER> plain = Listing(Build(MODE{"Plain", 5, false, false, "", false}, MixedContent()));
+    std::map<std::string, MEMBERHEADER> audio = Listing(Build(MODE{"Audio", 5, true, false, "", false}, MixedContent()));
+    for (const char* name : {"scenes\\stereo.pcm", "scenes\\picture.rgb"})
+        EXPECT_LT(audio[name].packedSize * 10, plain[name].packedSize * 8) << name;
+    EXPECT_EQ(audio["text.txt"].packedSize, plain["text.txt"].packedSize);
+}
+
+TEST(Ork, IncompressibleMembersAreStoredOutsideSolidArchives) {
+    std::map<std::string, MEMBERHEADER> members = Listing(Build(MODE{"Noise", 5, false, false, "", false}, MixedContent()));
+    EXPECT_TRUE(members["scenes\\noise.bin"].IsStored());
+    EXPECT_FALSE(members["text.txt"].IsStored());
+}
+
+// A directory entry inside a solid stream, written by another archiver with a
+// compression method and no data, must not disturb the stream around it.
+TEST(Ork, ADirectoryEntryDoesNotBreakASolidStream) {
+    BYTES text = Bytes(std::string(3000, 'q') + "between the members of a solid stream");
+    BYTES stream = text;
+    stream.insert(stream.end(), text.rbegin(), text.rend());
+    RARPACKER packer;
+    packer.Begin(stream.data(), (uint32_t)stream.size());
+    PACKOPTIONS options;
+    RAWMEMBER first = Packed("first", packer.PackMember(0, (uint32_t)text.size(), false, options), text);
+    RAWMEMBER second = Packed("second", packer.PackMember((uint32_t)text.size(), (uint32_t)stream.size(), true, options),
+                              BYTES(text.rbegin(), text.rend()));
+    second.flags |= 0x0010;
+    RAWMEMBER folder;
+    folder.name = "folder";
+    folder.flags = 0x80E0 | 0x0010;
+    folder.method = 0x35;
+    RAWARCHIVE archive;
+    archive.mainFlags = 0x0008;
+    archive.members = {first, folder, second};
+    EXTRACTION result = Extract(WriteTemp("solid-folder.rar", Assemble(archive)), "second");
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.bytes, BYTES(text.rbegin(), text.rend()));
+}
+
+TEST(Ork, AWrongPasswordFailsEveryEncryptedMember) {
+    std::string path = Build(MODE{"WrongPassword", 3, false, false, "right", false}, MixedContent());
+    EXPECT_TRUE(Extract(path, "text.txt", "right").ok);
+    EXPECT_FALSE(Extract(path, "text.txt", "wrong").ok);
+    EXPECT_FALSE(Extract(path, "text.txt", "").ok);
+    EXPECT_FALSE(Extract(path, "zeros.bin", "Right").ok);
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+// Member contents that exercise the encoder and decoder: text, incompressible
+// bytes, multi-channel audio and picture-like data, long runs, far repeats and
+// the smallest cases, written as files for the archive tool.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/data/archive_fixture.h"
+
+struct CONTENTFILE {
+    std::string name;  // relative, "/" separated
+    BYTES bytes;
+    bool directory = false;
+};
+
+std::vector<CONTENTFILE> MixedContent();
+
+// Writes the files under a new folder; returns the folder.
+std::string WriteContent(const std::vector<CONTENTFILE>& files);

@@ -1,0 +1,112 @@
+// The archive cipher and the CRC-32 it mixes with.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "data/crc32.h"
+#include "data/rar_cipher.h"
+#include "tests/data/archive_fixture.h"
+
+namespace {
+
+BYTES Pattern(size_t count) {
+    BYTES bytes(count);
+    for (size_t i = 0; i < count; i++) bytes[i] = (uint8_t)(i * 7 + i / 256);
+    return bytes;
+}
+
+BYTES Encrypted(const std::string& password, BYTES bytes) {
+    RARCIPHER cipher;
+    cipher.SetUp(password.c_str());
+    cipher.Encrypt(bytes.data(), bytes.size());
+    return bytes;
+}
+
+BYTES Decrypted(const std::string& password, BYTES bytes) {
+    RARCIPHER cipher;
+    cipher.SetUp(password.c_str());
+    cipher.Decrypt(bytes.data(), bytes.size());
+    return bytes;
+}
+
+class PasswordLength : public testing::TestWithParam<int> {};
+
+TEST_P(PasswordLength, DecryptionUndoesEncryptionAcrossChainedBlocks) {
+    std::string password(GetParam(), 'k');
+    for (size_t i = 0; i < password.size(); i++) password[i] = (char)('A' + i % 26);
+    BYTES plain = Pattern(5 * 16);
+    BYTES cipher = Encrypted(password, plain);
+    EXPECT_NE(cipher, plain);
+    EXPECT_EQ(Decrypted(password, cipher), plain);
+    // The last password byte counts: it changes the shuffle or the keys.
+    std::string other = password;
+    other.back() ^= 1;
+    EXPECT_NE(Encrypted(other, plain), cipher);
+}
+
+// One character pairs with the terminating zero; 16 fill one key block, 17 need
+// a second; 255 is the longest password the cipher uses.
+INSTANTIATE_TEST_SUITE_P(Cipher, PasswordLength, testing::Values(1, 2, 15, 16, 17, 32, 255));
+
+TEST(Cipher, PasswordsBeyond255BytesAreCut) {
+    std::string longest(255, 'p');
+    BYTES plain = Pattern(32);
+    EXPECT_EQ(Encrypted(longest + "ignored", plain), Encrypted(longest, plain));
+}
+
+TEST(Cipher, EachSetUpStartsAfresh) {
+    BYTES plain = Pattern(48);
+    EXPECT_EQ(Encrypted("marbloom", plain), Encrypted("marbloom", plain));
+    RARCIPHER cipher;
+    cipher.SetUp("marbloom");
+    BYTES once = plain;
+    cipher.Encrypt(once.data(), once.size());
+    cipher.SetUp("marbloom");
+    BYTES again = plain;
+    cipher.Encrypt(again.data(), again.size());
+    EXPECT_EQ(once, again);
+}
+
+TEST(Cipher, KeysFollowTheCiphertextOfEveryEarlierBlock) {
+    BYTES cipher = Encrypted("password", Pattern(48));
+    BYTES altered = cipher;
+    altered[3] ^= 0x40;  // first block only
+    BYTES plain = Decrypted("password", cipher);
+    BYTES plainAltered = Decrypted("password", altered);
+    EXPECT_NE(BYTES(plain.begin() + 16, plain.begin() + 32),
+              BYTES(plainAltered.begin() + 16, plainAltered.begin() + 32));
+}
+
+TEST(Cipher, OnlyTheOrderOfBlocksMattersNotHowReadsSplitThem) {
+    BYTES cipher = Encrypted("password", Pattern(8192));
+    BYTES whole = cipher, split = cipher;
+    RARCIPHER a, b;
+    a.SetUp("password");
+    a.Decrypt(whole.data(), 8192);
+    b.SetUp("password");
+    b.Decrypt(split.data(), 32);
+    b.Decrypt(split.data() + 32, 8160);
+    EXPECT_EQ(whole, split);
+    EXPECT_EQ(whole, Pattern(8192));
+}
+
+TEST(Crc32, MatchesTheStandardCheckValue) {
+    const char* check = "123456789";
+    EXPECT_EQ(Crc32((const uint8_t*)check, 9), 0xCBF43926u);
+    EXPECT_EQ(Crc32(nullptr, 0), 0u);
+    EXPECT_EQ(Crc32Table()[1], 0x77073096u);
+}
+
+TEST(Crc32, PiecesGiveTheSameCrcAsTheWhole) {
+    BYTES bytes = Pattern(100);
+    for (size_t start = 0; start < 9; start++)
+        for (size_t count = 0; start + count <= bytes.size(); count += 7) {
+            uint32_t whole = Crc32(bytes.data() + start, count);
+            uint32_t state = 0xFFFFFFFF;
+            for (size_t i = 0; i < count; i++) state = Crc32Update(state, bytes.data() + start + i, 1);
+            EXPECT_EQ(~state, whole) << start << " " << count;
+        }
+}
+
+}  // namespace

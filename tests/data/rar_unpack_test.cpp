@@ -1,0 +1,319 @@
+// The decoder on hand-written bit streams: each case spells out the symbols and
+// the bytes they must produce, so the length bonuses, the distance ring, the
+// repeat-last symbol, table-set coding and the multimedia channels are checked
+// against the format rather than against our own encoder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "data/rar_format.h"
+#include "tests/data/archive_fixture.h"
+
+namespace {
+
+// Every literal-table symbol 9 bits (code = symbol), every distance slot 6 bits
+// and every repeat-length slot 5 bits: streams can be written without building
+// Huffman codes.
+std::vector<uint8_t> FlatLengths() {
+    std::vector<uint8_t> lengths(374, 9);
+    std::fill(lengths.begin() + 298, lengths.begin() + 346, 6);
+    std::fill(lengths.begin() + 346, lengths.end(), 5);
+    return lengths;
+}
+
+int SlotOf(const uint8_t* base, int count, uint32_t value) {
+    int slot = 0;
+    while (slot + 1 < count && base[slot + 1] <= value) slot++;
+    return slot;
+}
+
+int SlotOf(const uint32_t* base, int count, uint32_t value) {
+    int slot = 0;
+    while (slot + 1 < count && base[slot + 1] <= value) slot++;
+    return slot;
+}
+
+// Writes flat-table symbols and keeps the bytes they stand for.
+class SCRIPT {
+public:
+    SCRIPT() { stream.LiteralTables(FlatLengths()); }
+
+    void Literal(uint8_t byte) {
+        stream.Bits(byte, 9);
+        expected.push_back(byte);
+    }
+    void Literals(const std::string& text) {
+        for (char c : text) Literal((uint8_t)c);
+    }
+    // A full match: coded length (before the +3 and any bonus), distance, and
+    // the number of bytes it must copy.
+    void Match(uint32_t coded, uint32_t distance, uint32_t copies) {
+        int slot = SlotOf(rar::kLengthBase, 28, coded);
+        stream.Bits(270 + slot, 9);
+        stream.Bits(coded - rar::kLengthBase[slot], rar::kLengthBits[slot]);
+        int distanceSlot = SlotOf(rar::kDistanceBase, 48, distance - 1);
+        stream.Bits(distanceSlot, 6);
+        stream.Bits(distance - 1 - rar::kDistanceBase[distanceSlot], rar::kDistanceBits[distanceSlot]);
+        Copy(copies, distance);
+    }
+    // Symbol 256 + back (1 to 4): a distance from the ring with a coded length.
+    void Repeat(int back, uint32_t coded, uint32_t distance, uint32_t copies) {
+        stream.Bits(256 + back, 9);
+        int slot = SlotOf(rar::kLengthBase, 28, coded);
+        stream.Bits(slot, 5);
+        stream.Bits(coded - rar::kLengthBase[slot], rar::kLengthBits[slot]);
+        Copy(copies, distance);
+    }
+    void RepeatLast(uint32_t copies, uint32_t distance) {
+        stream.Bits(256, 9);
+        Copy(copies, distance);
+    }
+    void Short(uint32_t distance) {
+        int slot = SlotOf(rar::kShortBase, 8, distance - 1);
+        stream.Bits(261 + slot, 9);
+        stream.Bits(distance - 1 - rar::kShortBase[slot], rar::kShortBits[slot]);
+        Copy(2, distance);
+    }
+    void Copy(uint32_t copies, uint32_t distance) {
+        for (uint32_t i = 0; i < copies; i++) expected.push_back(expected[expected.size() - distance]);
+    }
+
+    STREAM stream;
+    BYTES expected;
+};
+
+EXTRACTION ExtractStream(const BYTES& stream, const BYTES& expected) {
+    RAWARCHIVE archive;
+    archive.members.push_back(Packed("m", stream, expected));
+    return Extract(WriteTemp("stream.rar", Assemble(archive)), "m");
+}
+
+void ExpectDecodes(SCRIPT& script) {
+    BYTES expected = script.expected;
+    EXTRACTION result = ExtractStream(script.stream.Finish(), expected);
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.bytes, expected);
+}
+
+// 4096 varied literals, then copies at distance 4096 up to `size` bytes.
+void History(SCRIPT* script, uint32_t size) {
+    uint32_t seed = 12345;
+    for (int i = 0; i < 4096; i++) {
+        seed = seed * 1103515245 + 12345;
+        script->Literal((uint8_t)(seed >> 16));
+    }
+    while (script->expected.size() + 258 <= size) script->Match(255, 4096, 258);
+    while (script->expected.size() < size) script->Literal('h');
+}
+
+TEST(Unpack, DistanceOneLengthTenRepeatsThePrecedingByte) {
+    SCRIPT script;
+    script.Literals("ab");
+    script.Match(7, 1, 10);
+    script.Literals("c");
+    ExpectDecodes(script);
+    EXPECT_EQ(std::string(script.expected.begin(), script.expected.end()), "abbbbbbbbbbbc");
+}
+
+struct BONUSCASE {
+    const char* name;
+    uint32_t distance;
+    uint32_t coded;
+    uint32_t copies;
+};
+
+void PrintTo(const BONUSCASE& c, std::ostream* out) { *out << c.name; }
+
+class FarMatch : public testing::TestWithParam<BONUSCASE> {};
+
+TEST_P(FarMatch, GainsItsLengthBonus) {
+    const BONUSCASE& c = GetParam();
+    SCRIPT script;
+    History(&script, c.distance + 10);
+    script.Match(c.coded, c.distance, c.copies);
+    script.Literals("end");
+    ExpectDecodes(script);
+}
+
+INSTANTIATE_TEST_SUITE_P(Unpack, FarMatch,
+                         testing::Values(BONUSCASE{"Below0x2000", 0x1FFF, 5, 8},
+                                         BONUSCASE{"At0x2000", 0x2000, 5, 9},
+                                         BONUSCASE{"Below0x40000", 0x3FFFF, 5, 9},
+                                         BONUSCASE{"At0x40000", 0x40000, 5, 10}),
+                         [](const testing::TestParamInfo<BONUSCASE>& info) { return info.param.name; });
+
+TEST(Unpack, RepeatsTakeDistancesFromTheRingOfFour) {
+    SCRIPT script;
+    script.Literals("0123456789abcdefghijklmnopqrstuvwxyz");
+    script.Match(1, 5, 4);    // ring: 5
+    script.Match(1, 7, 4);    // ring: 5 7
+    script.Match(1, 11, 4);   // ring: 5 7 11
+    script.Repeat(2, 0, 7, 2);   // the one before last: 7; ring: 5 7 11 7
+    script.Repeat(4, 1, 5, 3);   // four back: 5; ring: 5 7 11 7 5 (wrapped)
+    script.Repeat(3, 2, 11, 4);  // three back: 11
+    script.Repeat(1, 0, 11, 2);  // the latest: 11
+    ExpectDecodes(script);
+}
+
+TEST(Unpack, RepeatOfAFarDistanceGainsOneByteMore) {
+    SCRIPT script;
+    History(&script, 0x2000 + 300);
+    script.Match(2, 0x100, 5);
+    script.Match(2, 0x101, 5);
+    script.Repeat(2, 0, 0x100, 2);   // below 0x101: no bonus
+    script.Repeat(2, 0, 0x101, 3);   // 0x101: one byte more
+    script.Match(2, 0x2000, 6);
+    script.Repeat(1, 0, 0x2000, 4);  // 0x2000: two bytes more
+    ExpectDecodes(script);
+}
+
+TEST(Unpack, RepeatLastCopiesTheLastMatchAndPushesItsDistance) {
+    SCRIPT script;
+    script.Literals("abcdefghijklmnop");
+    script.Match(2, 9, 5);
+    script.Match(0, 3, 3);
+    script.RepeatLast(3, 3);        // length 3, distance 3 again
+    script.Repeat(2, 0, 3, 2);      // the ring holds 3 twice now: two back is 3
+    script.Repeat(3, 0, 9, 2);
+    ExpectDecodes(script);
+}
+
+TEST(Unpack, ShortDistancesCopyTwoBytes) {
+    SCRIPT script;
+    script.Literals(std::string(300, 'x') + "0123456789");
+    for (uint32_t distance : {1u, 4u, 5u, 9u, 17u, 33u, 65u, 129u, 193u, 256u}) script.Short(distance);
+    ExpectDecodes(script);
+}
+
+TEST(Unpack, AMemberOfSizeZeroReadsItsTablesAndProducesNothing) {
+    STREAM stream;
+    stream.LiteralTables(FlatLengths());
+    EXTRACTION result = ExtractStream(stream.Finish(), {});
+    ASSERT_TRUE(result.ok);
+    EXPECT_TRUE(result.bytes.empty());
+}
+
+TEST(Unpack, DataEndingInItsLastBitNeedsNothingPastIt) {
+    // The table set takes 2 + 76 + 374 * 4 = 1574 bits; 18 one-bit symbols make
+    // it 1592 = 199 bytes, so the last code ends in the last bit of the data
+    // while the decoder's look-ahead reaches two bytes further.
+    std::vector<uint8_t> lengths(374, 0);
+    lengths['a'] = 1;
+    lengths['b'] = 1;
+    STREAM stream;
+    stream.LiteralTables(lengths);
+    BYTES expected;
+    for (int i = 0; i < 18; i++) {
+        stream.Bits(i % 3 == 0, 1);
+        expected.push_back(i % 3 == 0 ? 'b' : 'a');
+    }
+    BYTES data = stream.Finish();
+    ASSERT_EQ(data.size(), 199u);
+    EXTRACTION result = ExtractStream(data, expected);
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.bytes, expected);
+}
+
+TEST(Unpack, AMatchReachingPastTheSizeFailsTheMember) {
+    SCRIPT script;
+    script.Literals("abcd");
+    script.Match(7, 1, 10);
+    BYTES expected(script.expected.begin(), script.expected.begin() + 8);
+    EXPECT_FALSE(ExtractStream(script.stream.Finish(), expected).ok);
+}
+
+TEST(Unpack, RunLengthSymbolsBuildTheTables) {
+    // Bit-length codes: all 19 symbols five bits (code = symbol).
+    STREAM stream;
+    stream.Bits(0, 2);
+    for (int s = 0; s < 19; s++) stream.Bits(5, 4);
+    stream.Bits(17, 5), stream.Bits(7, 3);     // 10 zeros: 0-9
+    stream.Bits(18, 5), stream.Bits(76, 7);    // 87 zeros: 10-96
+    stream.Bits(2, 5);                         // 97 ('a') = 2
+    stream.Bits(16, 5), stream.Bits(0, 2);     // 98-100 = 2, like the one before
+    stream.Bits(18, 5), stream.Bits(127, 7);   // 138 zeros
+    stream.Bits(18, 5), stream.Bits(124, 7);   // 135 zeros: to 373
+    BYTES expected;
+    for (int i : {0, 3, 1, 2, 2, 0}) {
+        stream.Bits((uint32_t)i, 2);
+        expected.push_back((uint8_t)('a' + i));
+    }
+    EXTRACTION result = ExtractStream(stream.Finish(), expected);
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.bytes, expected);
+}
+
+TEST(Unpack, ATableSetCanKeepThePreviousLengthsAsDeltas) {
+    std::vector<uint8_t> first(374, 0);
+    first['a'] = 2, first['b'] = 2, first['c'] = 2, first[269] = 2;
+    STREAM stream;
+    stream.LiteralTables(first);
+    stream.Code(first, 0, 298, 'a');
+    stream.Code(first, 0, 298, 269);
+    // Deltas: 'a' 2 -> 0, 'b' stays, 'd' 0 -> 2; so b c d 269 share the codes.
+    std::vector<uint8_t> deltas(374, 0);
+    deltas['a'] = 14;
+    deltas['d'] = 2;
+    stream.LiteralDeltas(deltas);
+    std::vector<uint8_t> second = first;
+    second['a'] = 0, second['d'] = 2;
+    for (char c : std::string("dcbd")) stream.Code(second, 0, 298, c);
+    EXTRACTION result = ExtractStream(stream.Finish(), Bytes("adcbd"));
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.bytes, Bytes("adcbd"));
+}
+
+TEST(Unpack, AnOutOfRangeCodeYieldsTheTablesFirstSymbol) {
+    // Only 'a' has a code (0): fifteen 1 bits run through all lengths and land
+    // far outside the symbols, which decodes as the first symbol.
+    std::vector<uint8_t> lengths(374, 0);
+    lengths['a'] = 1;
+    STREAM stream;
+    stream.LiteralTables(lengths);
+    stream.Bits(0x7FFF, 15);
+    stream.Bits(0, 1);
+    EXTRACTION result = ExtractStream(stream.Finish(), Bytes("aa"));
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.bytes, Bytes("aa"));
+}
+
+// Multimedia: with fresh predictors (all weights zero) symbol 0 repeats the
+// channel's last value and symbol 255 raises it by one, for the first 31 bytes
+// of a channel, before the weights first adapt.
+TEST(Unpack, TwoChannelMultimediaAlternatesChannelsWithTheirOwnTables) {
+    std::vector<uint8_t> lengths(2 * 257, 0);
+    lengths[0] = 1, lengths[256] = 1;              // channel 0: 0 and new tables
+    lengths[257 + 255] = 1, lengths[257 + 256] = 1;  // channel 1: 255 and new tables
+    STREAM stream;
+    stream.AudioTables(2, lengths);
+    BYTES expected;
+    for (int i = 0; i < 20; i++) {
+        stream.Bits(0, 1);  // code 0 is symbol 0 on channel 0, 255 on channel 1
+        expected.push_back(i % 2 ? (uint8_t)(i / 2 + 1) : 0);
+    }
+    EXTRACTION result = ExtractStream(stream.Finish(), expected);
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.bytes, expected);
+}
+
+TEST(Unpack, NewTableSetsSwitchBetweenLiteralAndMultimediaMode) {
+    std::vector<uint8_t> literal(374, 0);
+    literal['x'] = 1, literal[269] = 1;
+    std::vector<uint8_t> audio(257, 0);
+    audio[0] = 1, audio[256] = 1;
+    STREAM stream;
+    stream.LiteralTables(literal);
+    stream.Code(literal, 0, 298, 'x');
+    stream.Code(literal, 0, 298, 269);
+    stream.AudioTables(1, audio);
+    for (int i = 0; i < 3; i++) stream.Code(audio, 0, 257, 0);
+    stream.Code(audio, 0, 257, 256);
+    stream.LiteralTables(literal);
+    stream.Code(literal, 0, 298, 'x');
+    BYTES expected = {'x', 0, 0, 0, 'x'};
+    EXTRACTION result = ExtractStream(stream.Finish(), expected);
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.bytes, expected);
+}
+
+}  // namespace
