@@ -58,3 +58,47 @@ struct PlatformGdiObject {
     int weight = 0;
     std::string face;
 };
+
+// ---- audio streams (audio_sdl.cpp, audio_stream.cpp) -------------------------------
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class Mp3Decoder;
+
+// One stream of the audio library: an MP3 decoded on the audio thread and
+// converted by SDL to the output's rate, channels and sample format. The audio
+// device's lock guards every call but construction.
+class AudioStream {
+public:
+    AudioStream(std::unique_ptr<Mp3Decoder> decoder, SDL_AudioStream* converter, int outputChannels);
+    ~AudioStream();
+    AudioStream(const AudioStream&) = delete;
+    AudioStream& operator=(const AudioStream&) = delete;
+
+    // Null when SDL cannot convert from the decoder's format to the output's.
+    static std::unique_ptr<AudioStream> Create(std::unique_ptr<Mp3Decoder> decoder,
+                                               const SDL_AudioSpec& output);
+    // Starts again from the first sample, dropping whatever was converted.
+    void Restart();
+    // Adds up to `frames` output frames of music to mix (output channels per
+    // frame) and returns how many it added; fewer once the music has ended.
+    size_t MixInto(int32_t* mix, size_t frames);
+    bool IsPlaying() const { return m_Playing; }
+    void SetPlaying(bool playing) { m_Playing = playing; }
+
+private:
+    std::unique_ptr<Mp3Decoder> m_Decoder;
+    SDL_AudioStream* m_Converter;
+    int m_OutputChannels;
+    bool m_Playing = false;
+    bool m_DecoderDone = false;
+    std::vector<int16_t> m_Decoded;
+    std::vector<int16_t> m_Converted;
+
+    bool Refill();
+};
+
+}  // namespace platform
