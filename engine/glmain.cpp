@@ -160,15 +160,6 @@ void GLMAIN::Shutdown() {
     ReleaseDC(m_Window, m_DeviceContext);
 }
 
-void GLMAIN::Print(float x, float y, const char* format, ...) {
-    char text[256];
-    va_list arguments;
-    va_start(arguments, format);
-    vsnprintf(text, sizeof text, format, arguments);
-    va_end(arguments);
-    SYSMAIN::Print(x, y, "%s", text);
-}
-
 void GLMAIN::DrawCube(float, float, float) {
     static const float kNormals[6][3] = {{0, 0, 1},  {0, 0, -1}, {0, 1, 0},
                                          {0, -1, 0}, {1, 0, 0},  {-1, 0, 0}};

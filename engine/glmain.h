@@ -5,11 +5,11 @@
 
 #include "engine/sysmain.h"
 
+// Print is SYSMAIN's own: text output is the same on every device that has a window.
 class GLMAIN : public SYSMAIN {
 public:
     GLMAIN();
 
-    void Print(float x, float y, const char* format, ...) override;
     void InitGL() override;
     void DrawTriangle(FACE* face) override;
     void DrawCube(float a, float b, float c) override;
