@@ -4,7 +4,6 @@
 #include "platform/audio.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <string>
@@ -17,11 +16,9 @@
 namespace {
 const int kOutputRate = 44100;
 
-// The output is opened once per process, as the engine does in InitWindow, on
-// SDL's dummy driver unless the environment names another.
+// The output is opened once per process, as the engine does in InitWindow.
 bool OpenOutput() {
-    static const bool opened = setenv("SDL_AUDIODRIVER", "dummy", 0) == 0 &&
-                               BASS_Init(-1, kOutputRate, 0, nullptr) == TRUE;
+    static const bool opened = BASS_Init(-1, kOutputRate, 0, nullptr) == TRUE;
     return opened;
 }
 
