@@ -68,21 +68,29 @@ TEST_P(RoundTrip, EveryMemberReadsBackBitExact) {
         ASSERT_TRUE(result.ok) << file->name;
         EXPECT_EQ(result.bytes, file->bytes) << file->name;
     }
-    // The tool's walk sees the same members, in order, and checks each.
+    // The tool's walk sees every member once and checks each. A solid archive
+    // lists the members without data first, so none interrupts the stream.
+    std::map<std::string, const CONTENTFILE*> byName;
+    for (const CONTENTFILE& file : files) byName[StoredName(file.name)] = &file;
     TheArchiveReader().SetScrambleConstant(0x4D);
-    size_t index = 0;
+    size_t visited = 0;
+    bool dataSeen = false;
     TheArchiveReader().ExtractEach(path.c_str(), password,
         [&](const MEMBERHEADER& header, const uint8_t* data, int32_t count, MEMBERRESULT result) {
-            ASSERT_LT(index, files.size());
-            const CONTENTFILE& file = files[index++];
-            EXPECT_EQ(header.name, StoredName(file.name));
+            visited++;
+            ASSERT_TRUE(byName.count(header.name)) << header.name;
+            const CONTENTFILE& file = *byName[header.name];
             EXPECT_EQ(result, MEMBERRESULT::OK) << file.name;
             EXPECT_EQ(header.IsDirectory(), file.directory);
             if (!file.directory) {
                 EXPECT_EQ(BYTES(data, data + count), file.bytes) << file.name;
             }
+            if (mode.solid && header.unpackedSize == 0) {
+                EXPECT_FALSE(dataSeen) << file.name << " interrupts the solid stream";
+            }
+            dataSeen = dataSeen || header.unpackedSize > 0;
         });
-    EXPECT_EQ(index, files.size());
+    EXPECT_EQ(visited, files.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(

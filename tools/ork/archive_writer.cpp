@@ -2,6 +2,8 @@
 // encrypted) and the scramble layer.
 #include "tools/ork/archive_writer.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -178,9 +180,7 @@ std::vector<uint8_t> ARCHIVEBUILDER::PackedForm(const std::vector<uint8_t>& data
     pack.multimedia = options_.multimedia;
     pack.encrypted = !options_.password.empty();
     bool continuation = options_.solid && streamStarted_;
-    // Some readers lose their place in a solid stream after a member with no
-    // data; the member after one starts a fresh stream, which reads the same
-    // everywhere.
+    // The member after one without data starts a fresh stream (see SolidOrder).
     streamStarted_ = begin != end;
     std::vector<uint8_t> packed = packer_.PackMember(begin, end, continuation, pack);
     *method = (uint8_t)(kMethodStored + options_.level);
@@ -237,6 +237,24 @@ bool ARCHIVEBUILDER::WriteMember(const ARCHIVEMEMBER& member, size_t index, std:
     }
     return true;
 }
+// Members without data (folders, empty files) come first in a solid archive: a
+// reader that meets one between two members of a solid stream may lose its
+// place in the stream, so none stands between them.
+std::vector<ARCHIVEMEMBER> SolidOrder(const std::vector<ARCHIVEMEMBER>& members) {
+    auto hasData = [](const ARCHIVEMEMBER& member) {
+        struct stat info;
+        return !member.directory &&
+               (stat(member.sourcePath.c_str(), &info) != 0 || info.st_size > 0);
+    };
+    std::vector<ARCHIVEMEMBER> ordered;
+    for (const ARCHIVEMEMBER& member : members)
+        if (member.directory) ordered.push_back(member);
+    for (const ARCHIVEMEMBER& member : members)
+        if (!member.directory && !hasData(member)) ordered.push_back(member);
+    for (const ARCHIVEMEMBER& member : members)
+        if (hasData(member)) ordered.push_back(member);
+    return ordered;
+}
 }  // namespace
 
 bool WriteArchive(const std::string& path, const std::vector<ARCHIVEMEMBER>& members,
@@ -250,7 +268,7 @@ bool WriteArchive(const std::string& path, const std::vector<ARCHIVEMEMBER>& mem
     bool written = !options.scramble ||
                    fwrite(kScramblePrefix, 1, kScramblePrefixSize, file) == kScramblePrefixSize;
     if (!written) *error = "write failed";
-    written = written && ARCHIVEBUILDER(file, options).Build(members, error);
+    written = written && ARCHIVEBUILDER(file, options).Build(options.solid ? SolidOrder(members) : members, error);
     if (fclose(file) != 0 && written) {
         *error = "write failed";
         written = false;

@@ -25,7 +25,8 @@ struct WRITEOPTIONS {
 };
 
 // Writes the archive at path (through a temporary file, so a failure leaves no
-// half-written archive). On failure returns false with a message in *error.
+// half-written archive). A solid archive lists folders and empty files before
+// the members with data. On failure returns false with a message in *error.
 bool WriteArchive(const std::string& path, const std::vector<ARCHIVEMEMBER>& members,
                   const WRITEOPTIONS& options, std::string* error);
 
