@@ -88,7 +88,7 @@ std::string WriteTemp(const std::string& name, const BYTES& bytes) {
     FILE* file = fopen(path.c_str(), "wb");
     EXPECT_TRUE(file) << path;
     if (!file) return path;
-    fwrite(bytes.data(), 1, bytes.size(), file);
+    if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), file);
     fclose(file);
     return path;
 }

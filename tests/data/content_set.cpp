@@ -96,7 +96,7 @@ std::string WriteContent(const std::vector<CONTENTFILE>& files) {
         FILE* out = fopen(path.c_str(), "wb");
         EXPECT_TRUE(out) << path;
         if (!out) continue;
-        fwrite(file.bytes.data(), 1, file.bytes.size(), out);
+        if (!file.bytes.empty()) fwrite(file.bytes.data(), 1, file.bytes.size(), out);
         fclose(out);
     }
     return folder;

@@ -108,6 +108,7 @@ public:
     ARCHIVEOUTPUT(FILE* file, const WRITEOPTIONS& options) : file_(file), options_(options) {}
 
     bool Write(const std::vector<uint8_t>& bytes) {
+        if (bytes.empty()) return true;
         if (!options_.scramble) return fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
         std::vector<uint8_t> lowered(bytes);
         for (uint8_t& b : lowered) b = (uint8_t)(b - options_.scrambleConstant);
@@ -212,7 +213,7 @@ bool ARCHIVEBUILDER::WriteMember(const ARCHIVEMEMBER& member, size_t index, std:
             end = (uint32_t)own.size();
         }
         record.unpackedSize = end - begin;
-        record.crc = Crc32(data->data() + begin, end - begin);
+        record.crc = begin == end ? 0 : Crc32(data->data() + begin, end - begin);
         record.flags |= kDictionary1M;
         if (options_.solid && streamStarted_) record.flags |= kSolidContinuation;
         if (options_.level == 0) {
