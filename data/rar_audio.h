@@ -9,10 +9,20 @@
 #include <cstdlib>
 
 struct AUDIOPREDICTOR {
+    // Four 32-bit lanes, so that the error sums of the four deltas are taken
+    // side by side.
+    typedef int32_t LANES __attribute__((vector_size(16)));
+
     int32_t weight[5] = {};   // K1 to K5
     int32_t delta[4] = {};    // D1 to D4, the channel's recent deltas
     int32_t lastDelta = 0;
-    uint32_t errorSum[11] = {};
+    // The error sums by weight: |e| (K changes nothing), then for D1 to D4 the
+    // sums of |e - Dn| (Kn down) and |e + Dn| (Kn up), then |e - T| and |e + T|
+    // for the channel delta T (K5).
+    uint32_t errorSum = 0;
+    LANES errorBelow = {};    // |e - D1| .. |e - D4|
+    LANES errorAbove = {};    // |e + D1| .. |e + D4|
+    uint32_t errorBelowT = 0, errorAboveT = 0;
     uint32_t byteCount = 0;
     int32_t lastValue = 0;    // not reduced to a byte
 
@@ -47,21 +57,36 @@ struct AUDIOPREDICTOR {
     }
 
 private:
+    static LANES Absolute(LANES v) {
+        LANES sign = v >> 31;
+        return (v ^ sign) - sign;
+    }
+
     void AccumulateErrors(int32_t error, int32_t channelDelta) {
-        errorSum[0] += abs(error);
-        for (int i = 0; i < 4; i++) {
-            errorSum[1 + 2 * i] += abs(error - delta[i]);
-            errorSum[2 + 2 * i] += abs(error + delta[i]);
-        }
-        errorSum[9] += abs(error - channelDelta);
-        errorSum[10] += abs(error + channelDelta);
+        LANES deltas = {delta[0], delta[1], delta[2], delta[3]};
+        LANES errors = {error, error, error, error};
+        errorSum += (uint32_t)abs(error);
+        errorBelow += Absolute(errors - deltas);
+        errorAbove += Absolute(errors + deltas);
+        errorBelowT += (uint32_t)abs(error - channelDelta);
+        errorAboveT += (uint32_t)abs(error + channelDelta);
     }
 
     void AdaptWeights() {
+        // The eleven sums in the order that breaks ties: the lowest index wins.
+        uint32_t sums[11] = {errorSum};
+        for (int i = 0; i < 4; i++) {
+            sums[1 + 2 * i] = (uint32_t)errorBelow[i];
+            sums[2 + 2 * i] = (uint32_t)errorAbove[i];
+        }
+        sums[9] = errorBelowT;
+        sums[10] = errorAboveT;
         int best = 0;
         for (int i = 1; i < 11; i++)
-            if (errorSum[i] < errorSum[best]) best = i;
-        for (uint32_t& sum : errorSum) sum = 0;
+            if (sums[i] < sums[best]) best = i;
+        errorSum = errorBelowT = errorAboveT = 0;
+        errorBelow = LANES{};
+        errorAbove = LANES{};
         if (best == 0) return;
         int32_t& k = weight[(best - 1) / 2];
         if (best & 1) {

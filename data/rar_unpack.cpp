@@ -123,34 +123,54 @@ void RARUNPACK::ReadCodeLengths(int tableSize, uint8_t* lengths) {
 
 void RARUNPACK::DecodeLiteralMode() {
     while (remaining_ >= 0 && !audioMode_) {
-        unpackPosition_ &= kWindowMask;
-        input_.RefillPast(kRefillInLoop, source_);
-        FlushIfWindowFull();
-        if (remaining_ < 0) return;
-        uint32_t symbol = literalTable_.Decode(&input_);
-        if (symbol < 256) {
-            window_[unpackPosition_++] = (uint8_t)symbol;
-            remaining_--;
-        } else if (symbol >= (uint32_t)kFirstLength) {
-            DecodeMatch(symbol);
-        } else if (symbol == kNewTables) {
+        if (!PrepareStep()) return;
+        uint32_t symbol = DecodeLiteralRun();
+        if (symbol == kNewTables) {
             ReadTables();
-        } else if (symbol == kRepeatLast) {
-            CopyMatch(lastLength_, lastDistance_);
-        } else if (symbol < (uint32_t)kFirstShort) {
-            DecodeRepeat(symbol);
-        } else {
-            DecodeShort(symbol);
+            continue;
         }
+        // The run stopped before a symbol it leaves to the step-by-step path:
+        // a long code, or a refill, flush or window wrap about to be due.
+        if (remaining_ < 0 || !PrepareStep()) return;
+        DecodeLiteralStep();
+    }
+}
+
+// What the loop does before every symbol; false when a flush ended decoding.
+bool RARUNPACK::PrepareStep() {
+    unpackPosition_ &= kWindowMask;
+    input_.RefillPast(kRefillInLoop, source_);
+    FlushIfWindowFull();
+    return remaining_ >= 0;
+}
+
+void RARUNPACK::DecodeLiteralStep() {
+    uint32_t symbol = literalTable_.Decode(&input_);
+    if (symbol < 256) {
+        window_[unpackPosition_++] = (uint8_t)symbol;
+        remaining_--;
+    } else if (symbol >= (uint32_t)kFirstLength) {
+        DecodeMatch(symbol);
+    } else if (symbol == kNewTables) {
+        ReadTables();
+    } else if (symbol == kRepeatLast) {
+        CopyMatch(lastLength_, lastDistance_);
+    } else if (symbol < (uint32_t)kFirstShort) {
+        DecodeRepeat(symbol);
+    } else {
+        DecodeShort(symbol);
     }
 }
 
 void RARUNPACK::DecodeAudioMode() {
     while (remaining_ >= 0 && audioMode_) {
-        unpackPosition_ &= kWindowMask;
-        input_.RefillPast(kRefillInLoop, source_);
-        FlushIfWindowFull();
-        if (remaining_ < 0) return;
+        if (!PrepareStep()) return;
+        if (DecodeAudioRun() == kAudioNewTables) {
+            ReadTables();
+            continue;
+        }
+        // The run stopped before a symbol it leaves to the step-by-step path.
+        if (remaining_ < 0 || !PrepareStep()) return;
         uint32_t symbol = audioTable_[currentChannel_].Decode(&input_);
         if (symbol == (uint32_t)kAudioNewTables) {
             ReadTables();

@@ -38,6 +38,16 @@ private:
     void ReadTables();
     void ReadCodeLengths(int tableSize, uint8_t* lengths);
     void DecodeLiteralMode();
+    bool PrepareStep();
+    void DecodeLiteralStep();
+    // The hot loop (rar_unpack_fast.cpp): symbols while no refill, flush or
+    // window wrap is due. Returns kNewTables after decoding that symbol, or
+    // kNoSymbol when it stopped before the next symbol.
+    static constexpr uint32_t kNoSymbol = 0xFFFFFFFF;
+    uint32_t DecodeLiteralRun();
+    // The same for multimedia mode; returns kAudioNewTables after decoding it.
+    uint32_t DecodeAudioRun();
+    uint32_t RunStop(uint32_t longest) const;
     void DecodeAudioMode();
     void DecodeMatch(uint32_t symbol);
     void DecodeRepeat(uint32_t symbol);

@@ -185,8 +185,10 @@ std::vector<uint8_t> ARCHIVEBUILDER::PackedForm(const std::vector<uint8_t>& data
     streamStarted_ = begin != end;
     std::vector<uint8_t> packed = packer_.PackMember(begin, end, continuation, pack);
     *method = (uint8_t)(kMethodStored + options_.level);
-    // Outside a solid stream a member that does not shrink is stored instead.
-    if (!options_.solid && packed.size() >= end - begin) {
+    // Outside a solid stream a member that hardly shrinks (by less than 1/64,
+    // as JPEG pictures do) is stored instead: it reads back at copying speed.
+    uint64_t size = end - begin;
+    if (!options_.solid && packed.size() > size - size / 64) {
         *method = kMethodStored;
         return std::vector<uint8_t>(data.begin() + begin, data.begin() + end);
     }

@@ -16,14 +16,17 @@ namespace {
 constexpr size_t kBlockSymbols = 1 << 16;
 constexpr uint32_t kMaxMatch = 257;  // within every symbol's reach
 
+// Per level: candidates tried per position, the match length after which
+// fewer are tried, the length that ends the search, and lazy evaluation.
 struct LEVELSETTINGS {
     int chain;
+    uint32_t good;
     uint32_t nice;
     bool lazy;
 };
 constexpr LEVELSETTINGS kLevels[6] = {
-    {0, 0, false}, {8, 24, false}, {24, 64, true}, {64, 128, true}, {256, 257, true},
-    {1024, 257, true},
+    {0, 0, 0, false},        {8, 8, 24, false},       {16, 16, 48, true},
+    {48, 24, 96, true},      {128, 32, 160, true},    {384, 32, 257, true},
 };
 
 // One coded symbol with what follows it: extra bits, then a second symbol (a
@@ -156,7 +159,7 @@ CHOICE LZPARSER::Best(uint32_t position) {
                  &best);
     }
 
-    MATCH found = finder_->Find(position, lowest_, limit, level_.chain, level_.nice);
+    MATCH found = finder_->Find(position, lowest_, limit, level_.chain, level_.good, level_.nice);
     if (found.length >= 3 + FullBonus(found.distance)) {
         uint32_t coded = found.length - 3 - FullBonus(found.distance);
         int distanceSlot = DistanceSlot(found.distance - 1);

@@ -13,16 +13,25 @@ void MATCHFINDER::Reset(const uint8_t* data, uint32_t size) {
     size_ = size;
     head_.assign(1u << kHashBits, -1);
     previous_.assign(kChainMask + 1, -1);
+    trigram_.assign(1u << kTrigramBits, -1);
 }
 
 uint32_t MATCHFINDER::Hash(uint32_t position) const {
+    uint32_t bytes;
+    memcpy(&bytes, data_ + position, 4);
+    return (bytes * 2654435761u) >> (32 - kHashBits);
+}
+
+uint32_t MATCHFINDER::TrigramHash(uint32_t position) const {
     const uint8_t* at = data_ + position;
     uint32_t bytes = (uint32_t)at[0] << 16 | (uint32_t)at[1] << 8 | at[2];
-    return (bytes * 2654435761u) >> (32 - kHashBits);
+    return (bytes * 2654435761u) >> (32 - kTrigramBits);
 }
 
 void MATCHFINDER::Insert(uint32_t position) {
     if (position + 3 > size_) return;
+    trigram_[TrigramHash(position)] = (int32_t)position;
+    if (position + 4 > size_) return;
     uint32_t hash = Hash(position);
     previous_[position & kChainMask] = head_[hash];
     head_[hash] = (int32_t)position;
@@ -44,9 +53,15 @@ uint32_t MATCHFINDER::MatchLength(uint32_t position, uint32_t distance, uint32_t
 }
 
 MATCH MATCHFINDER::Find(uint32_t position, uint32_t lowest, uint32_t limit, int chainLength,
-                        uint32_t nice) const {
+                        uint32_t good, uint32_t nice) const {
     MATCH best;
     if (limit < 3 || position + 3 > size_) return best;
+    int32_t near = trigram_[TrigramHash(position)];
+    if (near >= (int32_t)lowest && near < (int32_t)position && position - near <= kMaxDistance) {
+        uint32_t length = MatchLength(position, position - (uint32_t)near, limit);
+        if (length >= 3) best = {length, position - (uint32_t)near};
+    }
+    if (limit < 4 || position + 4 > size_) return best;
     int32_t candidate = head_[Hash(position)];
     // The chain may still hold position itself once it has been inserted.
     if (candidate == (int32_t)position) candidate = previous_[position & kChainMask];
@@ -57,6 +72,7 @@ MATCH MATCHFINDER::Find(uint32_t position, uint32_t lowest, uint32_t limit, int 
         if (data_[candidate + best.length] != data_[position + best.length] && best.length) continue;
         uint32_t length = MatchLength(position, distance, limit);
         if (length > best.length) {
+            if (best.length < good && length >= good) chainLength >>= 2;
             best = {length, distance};
             if (length >= nice || length == limit) break;
         }
