@@ -1,0 +1,85 @@
+// How long one frame of a scene takes: UpdateScene and DrawScene, then glFinish
+// so that the GL's own work (Mesa llvmpipe, offscreen) is inside the time, at
+// 640 x 480 through the scene's first camera (the viewer's overview camera for
+// a scene without one). Target: 10 ms per frame for each of the heaviest files:
+// a 33,000-vertex skeleton, a 31,460-face mesh of one texture (three draws per
+// frame) and a scene of 187 meshes.
+#include <benchmark/benchmark.h>
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/glmain.h"
+#include "render/draw_scene.h"
+#include "render/render_list.h"
+#include "render/update_scene.h"
+#include "scene/scene.h"
+#include "tools/view/view.h"
+
+namespace {
+
+const std::string kFolder = std::string(QUILLON_FIXTURES) + "/3ds-real/";
+
+struct FIXTURE {
+    const char* label;
+    const char* path;
+};
+
+const FIXTURE kSkeleton = {"skeleton, 33k vertices",
+                           "blitz-research__blitz3d/_release/samples/birdie/LodMesh/SKELETON.3DS"};
+const FIXTURE kFaces = {"pyramid, 31k faces of one texture",
+                        "assimp__assimp/test/models-nonbsd/3DS/pyramob.3DS"};
+const FIXTURE kMeshes = {"187 meshes, 402 nodes", "gx__test3dmodels/test.3ds"};
+
+bool Present(const std::string& path) {
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file) return false;
+    fclose(file);
+    return true;
+}
+
+void Engine() {
+    if (g_Engine) return;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("QUILLON_AUTO_OK", "1", 0);
+    CreateDevice(DEVICE_OPENGL);
+    g_Engine->InitWindow("Quillon bench", 640, 480, 32, false);
+    g_Engine->CreatContext();
+    g_Engine->InitGL();
+}
+
+void BM_DrawFrame(benchmark::State& state, FIXTURE fixture) {
+    Engine();
+    std::string path = kFolder + fixture.path;
+    if (!Present(path)) {
+        state.SkipWithError("fixture missing");
+        return;
+    }
+    SCENE3DS* scene = Load3DS(path.c_str(), nullptr);
+    PrepareScene(scene, DEVICE_NULL);
+    CAMERA overview = OverviewCamera(scene, 0);
+    CAMERA* camera = scene->cameraCount ? &scene->cameras[0] : &overview;
+    RENDERLIST list;
+    float frame = 0;
+    const float frames = scene->frameCount > 1 ? (float)scene->frameCount : 1.0f;
+    for (auto _ : state) {
+        g_Engine->Clear();
+        list.Rewind();
+        UpdateScene(scene, frame, &list);
+        DrawScene(camera, &list, scene);
+        glFinish();
+        frame = std::fmod(frame + 1.0f, frames);
+    }
+    state.SetLabel(std::string(fixture.label) + ", camera " + camera->name);
+    FreeScene(scene);
+}
+
+BENCHMARK_CAPTURE(BM_DrawFrame, skeleton, kSkeleton)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawFrame, faces31k, kFaces)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawFrame, meshes187, kMeshes)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,392 @@
+// quillon-view run as a user runs it: arguments and their refusals, headless
+// shots read back from their PNG files, textures found beside the scene or
+// replaced by a checker, the window's frame loop, and every real 3DS fixture.
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/image/image_fixtures.h"
+#include "tools/writer3ds/writer3ds.h"
+
+namespace {
+
+struct RUN {
+    int exitCode;
+    std::string out, err;
+};
+
+std::string ReadText(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The viewer ends without releasing what the engine keeps for the life of the
+// process (and Mesa keeps its own): leak reports of a sanitizer build are noise.
+void QuietLeakReports() {
+    static bool done = false;
+    if (done) return;
+    const char* options = getenv("ASAN_OPTIONS");
+    std::string value = options && *options ? std::string(options) + ":" : "";
+    setenv("ASAN_OPTIONS", (value + "detect_leaks=0").c_str(), 1);
+    done = true;
+}
+
+// Runs the viewer with the arguments (already quoted), after the environment
+// assignments given.
+RUN RunView(const std::string& arguments, const std::string& environment = "") {
+    QuietLeakReports();
+    std::string out = ScratchPath("view.out"), err = ScratchPath("view.err");
+    std::string command = environment + " '" + QUILLON_BIN_DIR + "/quillon-view' " + arguments +
+                          " > '" + out + "' 2> '" + err + "'";
+    int status = system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), ReadText(err)};
+}
+
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+// A folder of its own in the scratch folder: a scene and the files beside it.
+std::string Folder(const std::string& name) {
+    std::string path = ScratchPath(name);
+    mkdir(path.c_str(), 0755);
+    return path;
+}
+
+// ---- pictures -----------------------------------------------------------------------
+
+struct SHOT {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+
+    PIXEL At(int x, int y) const {
+        const uint8_t* p = &rgb[((size_t)y * width + x) * 3];
+        return {p[0], p[1], p[2], 255};
+    }
+    bool Lit(int x, int y) const {
+        PIXEL p = At(x, y);
+        return p.r > 24 || p.g > 24 || p.b > 24;
+    }
+    double LitShare() const {
+        size_t lit = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) lit += Lit(x, y);
+        return (double)lit / ((double)width * height);
+    }
+};
+
+SHOT ReadShot(const std::string& path) {
+    SHOT shot;
+    int channels = 0;
+    uint8_t* pixels = stbi_load(path.c_str(), &shot.width, &shot.height, &channels, 3);
+    if (!pixels) return SHOT();
+    shot.rgb.assign(pixels, pixels + (size_t)shot.width * shot.height * 3);
+    stbi_image_free(pixels);
+    return shot;
+}
+
+double ChangedShare(const SHOT& a, const SHOT& b) {
+    if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return 1;
+    size_t changed = 0;
+    for (size_t i = 0; i < a.rgb.size(); i += 3)
+        for (size_t c = 0; c < 3; ++c)
+            if (std::abs(a.rgb[i + c] - b.rgb[i + c]) > 16) {
+                ++changed;
+                break;
+            }
+    return (double)changed / (a.rgb.size() / 3);
+}
+
+// ---- scenes ------------------------------------------------------------------------
+
+// A size x size quad upright in the scene's z = 0 plane (the file's y = 0), its
+// lower left corner at (x, y) in the scene's x and y, mapped with one picture.
+W3DSMESH Quad(const std::string& name, float x, float y, float size, const std::string& material) {
+    W3DSMESH quad;
+    quad.name = name;
+    quad.vertices = {{x, 0, y}, {x + size, 0, y}, {x + size, 0, y + size}, {x, 0, y + size}};
+    quad.faces = {{0, 1, 2}, {0, 2, 3}};
+    quad.mapping = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    if (!material.empty()) quad.groups = {{material, {0, 1}}};
+    return quad;
+}
+
+// At the scene's (0, 0, -100) looking along +z with a 90-degree fov: the scene's
+// z = 0 plane shows x from -100 to 100 across 640 pixels and y from -75 to 75
+// up 480, so a scene point (x, y) lands at pixel (320 + 3.2 x, 240 - 3.2 y).
+W3DSCAMERA FrontCamera(const std::string& name) {
+    W3DSCAMERA camera;
+    camera.name = name;
+    camera.position[1] = -100;
+    camera.target[1] = camera.target[2] = 0;
+    camera.lens = 90;
+    return camera;
+}
+
+int PixelX(float x) { return (int)(320 + 3.2f * x); }
+int PixelY(float y) { return (int)(240 - 3.2f * y); }
+
+std::string SaveScene(const W3DSSCENE& scene, const std::string& path) {
+    EXPECT_TRUE(Save3DS(scene, path.c_str())) << path;
+    return path;
+}
+
+// ---- arguments and refusals ----------------------------------------------------------
+
+struct RefusalCase {
+    const char* what;
+    std::string arguments;
+    int exitCode;
+    const char* says;
+};
+
+TEST(ViewTool, RefusesBadArgumentsAndUnreadableScenes) {
+    std::string folder = Folder("refusals");
+    W3DSSCENE d;
+    d.meshes = {Quad("Quad", 0, 0, 10, "")};
+    d.cameras = {FrontCamera("Front")};
+    std::string scene = Quoted(SaveScene(d, folder + "/scene.3ds"));
+    std::string garbage = folder + "/garbage.3ds";
+    WriteBytes(garbage, {'3', 'd', 's', '?'});
+    // Shots, so that a scene wrongly taken for good ends the run all the same.
+    std::string shot = " --shot " + Quoted(folder + "/x.png");
+    const RefusalCase cases[] = {
+        {"no scene file", "", 2, "no scene file given"},
+        {"an unknown option", scene + " --fast", 2, "unknown option --fast"},
+        {"an option without its value", scene + " --frame", 2, "--frame needs a value"},
+        {"a frame that is no number", scene + " --frame ten", 2, "--frame wants a number"},
+        {"a negative speed", scene + " --speed -1", 2, "--speed wants"},
+        {"a size of no pixels", scene + " --size 0x480", 2, "--size wants WxH"},
+        {"a size without height", scene + " --size 640", 2, "--size wants WxH"},
+        {"two scene files", scene + " " + scene, 2, "one scene file only"},
+        {"several frames in a window", scene + " --frame 1 --frame 2", 2, "need --shot"},
+        {"a missing scene", Quoted(folder + "/missing.3ds") + shot, 1, "cannot open"},
+        {"a folder for a scene", Quoted(folder) + shot, 1, "Can't open file"},
+        {"a file too short for a chunk", Quoted(garbage) + shot, 1, "shorter than a chunk header"},
+        {"a camera the scene lacks", scene + " --camera Back" + shot, 1, "no camera named \"Back\""},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        RUN run = RunView(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        if (c.exitCode == 2) {
+            EXPECT_NE(run.err.find("usage: quillon-view"), std::string::npos);
+        }
+    }
+    RUN help = RunView("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("OUT-<frame>.png"), std::string::npos) << help.out;
+}
+
+// ---- shots --------------------------------------------------------------------------
+
+TEST(ViewTool, ShotsShowTheSceneThroughTheChosenCamera) {
+    std::string folder = Folder("cameras");
+    W3DSSCENE d;
+    d.meshes = {Quad("Quad", 10, 5, 40, "")};
+    W3DSCAMERA shifted = FrontCamera("Shifted");
+    shifted.position[0] = shifted.target[0] = 30;  // the quad sits 30 further left
+    d.cameras = {FrontCamera("Front"), shifted};
+    std::string scene = Quoted(SaveScene(d, folder + "/scene.3ds"));
+    struct Case {
+        const char* camera;
+        float shift;
+    };
+    for (const Case& c : {Case{"", 0}, Case{"Shifted", 30}}) {
+        SCOPED_TRACE(*c.camera ? c.camera : "first camera");
+        std::string out = folder + "/quad.png";
+        std::string camera = *c.camera ? std::string(" --camera ") + c.camera : "";
+        RUN run = RunView(scene + camera + " --shot " + Quoted(out) + " --frame 0");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        SHOT shot = ReadShot(out);
+        ASSERT_EQ(shot.width, 640);
+        ASSERT_EQ(shot.height, 480);
+        // Inside the quad and beyond each of its edges, by two pixels.
+        float left = 10 - c.shift, right = 50 - c.shift;
+        EXPECT_TRUE(shot.Lit(PixelX((left + right) / 2), PixelY(20)));
+        EXPECT_TRUE(shot.Lit(PixelX(left) + 2, PixelY(5) - 2));
+        EXPECT_FALSE(shot.Lit(PixelX(left) - 2, PixelY(20)));
+        EXPECT_FALSE(shot.Lit(PixelX(right) + 2, PixelY(20)));
+        EXPECT_FALSE(shot.Lit(PixelX(30 - c.shift), PixelY(45) - 2));
+        EXPECT_FALSE(shot.Lit(PixelX(30 - c.shift), PixelY(5) + 2));
+    }
+}
+
+TEST(ViewTool, SeveralFramesGoToNumberedFilesAtTheGivenSize) {
+    std::string folder = Folder("frames");
+    W3DSSCENE d;
+    d.meshes = {Quad("Mover", -20, -20, 40, "")};
+    W3DSNODE node;
+    node.name = "Mover";
+    node.position.keys = {W3DSVECTORKEY(0, -40, 0, 0), W3DSVECTORKEY(10, 40, 0, 0)};
+    d.nodes = {node};
+    d.hasSegment = true;
+    d.segmentEnd = 10;
+    d.cameras = {FrontCamera("Front")};
+    std::string scene = Quoted(SaveScene(d, folder + "/scene.3ds"));
+    RUN run = RunView(scene + " --shot " + Quoted(folder + "/move.PNG") +
+                      " --frame 0 --frame 12.5 --size 320x240");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    SHOT first = ReadShot(folder + "/move-0.png"), second = ReadShot(folder + "/move-12.5.png");
+    ASSERT_EQ(first.width, 320);
+    ASSERT_EQ(first.height, 240);
+    // At frame 0 the quad stands left of the middle; past the last key, right of it.
+    EXPECT_TRUE(first.Lit(160 - 64, 120));
+    EXPECT_FALSE(first.Lit(160 + 64, 120));
+    EXPECT_TRUE(second.Lit(160 + 64, 120));
+    EXPECT_FALSE(second.Lit(160 - 64, 120));
+}
+
+TEST(ViewTool, ASceneWithoutCamerasIsFramedByTheOverview) {
+    std::string folder = Folder("overview");
+    W3DSSCENE d;
+    d.meshes = {Quad("Far", 1000, 500, 40, ""), Quad("Farther", 1060, 540, 40, "")};
+    std::string out = folder + "/overview.png";
+    RUN run = RunView(Quoted(SaveScene(d, folder + "/scene.3ds")) + " --shot " + Quoted(out));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    SHOT shot = ReadShot(out);
+    ASSERT_EQ(shot.width, 640);
+    double lit = shot.LitShare();
+    EXPECT_GT(lit, 0.02) << "the boxes fill a fair part of the picture";
+    EXPECT_LT(lit, 0.9) << "and all of them fit in it";
+    EXPECT_FALSE(shot.Lit(0, 0));
+    EXPECT_FALSE(shot.Lit(639, 479));
+}
+
+// ---- textures -----------------------------------------------------------------------
+
+bool ShowsColour(const SHOT& shot, float x, float y, float size, PIXEL colour) {
+    int found = 0;
+    for (float dy = size * 0.2f; dy < size * 0.8f; dy += 1)
+        for (float dx = size * 0.2f; dx < size * 0.8f; dx += 1)
+            found += Near(shot.At(PixelX(x + dx), PixelY(y + dy)), colour, 12) ? 1 : 0;
+    return found > 0;
+}
+
+size_t LinesNaming(const std::string& text, const std::string& name) {
+    size_t count = 0;
+    std::istringstream lines(text);
+    std::string line, lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+    while (std::getline(lines, line)) {
+        std::transform(line.begin(), line.end(), line.begin(), ::tolower);
+        if (line.find("\"" + lower + "\"") != std::string::npos) ++count;
+    }
+    return count;
+}
+
+TEST(ViewTool, TexturesAreFoundBesideTheSceneOrDrawnAsCheckersNamedOnce) {
+    std::string folder = Folder("textures");
+    PICTURE green(8, 8, 3);
+    green.Fill({0, 200, 0, 255});
+    WriteBytes(folder + "/pic.tga", EncodeTga(green));
+    WriteBytes(folder + "/broken.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F',
+                                        0, 1, 1, 0, 0, 1, 0, 1, 0, 0});
+    WriteBytes(folder + "/bad.tga", TgaHeader(2, 16, 8, 8));  // 16 bits: refused
+    W3DSSCENE d;
+    d.materials = {W3DSMATERIAL("Pic", "PIC.TGA"), W3DSMATERIAL("Foldered", "MAPS\\Pic.tga"),
+                   W3DSMATERIAL("Gone", "GONE.JPG"), W3DSMATERIAL("GoneAgain", "gone.jpg"),
+                   W3DSMATERIAL("Broken", "BROKEN.JPG"), W3DSMATERIAL("Bad", "BAD.TGA")};
+    struct Place {
+        const char* material;
+        float x, y;
+        bool checker;
+    };
+    const Place places[] = {{"Pic", -90, 10, false},   {"Foldered", -30, 10, false},
+                            {"Gone", 30, 10, true},     {"GoneAgain", -90, -50, true},
+                            {"Broken", -30, -50, true}, {"Bad", 30, -50, true}};
+    for (const Place& p : places) d.meshes.push_back(Quad(p.material, p.x, p.y, 40, p.material));
+    d.cameras = {FrontCamera("Front")};
+    std::string out = folder + "/textures.png";
+    RUN run = RunView(Quoted(SaveScene(d, folder + "/scene.3ds")) + " --shot " + Quoted(out));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    SHOT shot = ReadShot(out);
+    ASSERT_EQ(shot.width, 640);
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.material);
+        EXPECT_EQ(ShowsColour(shot, p.x, p.y, 40, {0, 200, 0, 255}), !p.checker);
+        EXPECT_EQ(ShowsColour(shot, p.x, p.y, 40, {255, 0, 255, 255}), p.checker);
+    }
+    // One line per picture, whatever the case the materials name it in.
+    EXPECT_EQ(LinesNaming(run.err, "gone.jpg"), 1u) << run.err;
+    EXPECT_EQ(LinesNaming(run.err, "broken.jpg"), 1u) << run.err;
+    EXPECT_EQ(LinesNaming(run.err, "bad.tga"), 1u) << run.err;
+    EXPECT_EQ(LinesNaming(run.err, "pic.tga"), 0u) << run.err;
+    EXPECT_NE(run.err.find("no file of that name beside the scene"), std::string::npos) << run.err;
+}
+
+// ---- the window ----------------------------------------------------------------------
+
+TEST(ViewTool, TheWindowPlaysUntilEscape) {
+    std::string folder = Folder("window");
+    W3DSSCENE d;
+    d.meshes = {Quad("Quad", 0, 0, 10, "")};
+    d.cameras = {FrontCamera("Front")};
+    std::string scene = Quoted(SaveScene(d, folder + "/scene.3ds"));
+    RUN run = RunView(scene + " --speed 0.5", "SDL_VIDEODRIVER=offscreen QUILLON_ESCAPE_AFTER_FRAMES=5");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+// ---- real files ---------------------------------------------------------------------
+
+const std::string kRealFolder = std::string(QUILLON_FIXTURES) + "/3ds-real";
+
+std::vector<std::string> RealScenes() {
+    std::vector<std::string> scenes;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(kRealFolder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        std::string extension = it->path().extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+        if (it->is_regular_file() && extension == ".3ds") scenes.push_back(it->path().string());
+    }
+    std::sort(scenes.begin(), scenes.end());
+    return scenes;
+}
+
+// Files whose picture moves between frames 0 and 40: a rotating object under
+// the overview camera, an animated camera with roll, a moving camera, and a
+// walking robot.
+const char* const kAnimated[] = {
+    "assimp__assimp/test/models/3DS/RotatingCube.3DS",
+    "assimp__assimp/test/models/3DS/CameraRollAnimWithChildObject.3ds",
+    "jumalauta-ports/jumalauta-buick/data/tvscene.3ds",
+    "blitz-research__blitz3d/_release/samples/mak/anim/makbot/mak_running.3DS",
+};
+
+TEST(ViewTool, EveryRealFixtureRendersTwoFrames) {
+    std::vector<std::string> scenes = RealScenes();
+    if (scenes.empty()) GTEST_SKIP() << "no real 3DS fixtures in " << kRealFolder;
+    std::string folder = Folder("real");
+    for (const std::string& scene : scenes) {
+        std::string relative = scene.substr(kRealFolder.size() + 1);
+        SCOPED_TRACE(relative);
+        RUN run = RunView(Quoted(scene) + " --shot " + Quoted(folder + "/shot.png") +
+                          " --frame 0 --frame 40");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        SHOT first = ReadShot(folder + "/shot-0.png"), second = ReadShot(folder + "/shot-40.png");
+        ASSERT_EQ(first.width, 640);
+        ASSERT_EQ(second.width, 640);
+        EXPECT_GT(first.LitShare(), 0.01) << "a blank picture";
+        bool animated = std::find(std::begin(kAnimated), std::end(kAnimated), relative) != std::end(kAnimated);
+        if (animated) {
+            EXPECT_GT(ChangedShare(first, second), 0.01) << "no movement between frames";
+        }
+    }
+}
+
+}  // namespace
