@@ -326,7 +326,10 @@ TEST(ViewTool, TexturesAreFoundBesideTheSceneOrDrawnAsCheckersNamedOnce) {
     EXPECT_EQ(LinesNaming(run.err, "broken.jpg"), 1u) << run.err;
     EXPECT_EQ(LinesNaming(run.err, "bad.tga"), 1u) << run.err;
     EXPECT_EQ(LinesNaming(run.err, "pic.tga"), 0u) << run.err;
+    // Each with its reason: no file, libjpeg's error (not its warning), the TGA decoder's.
     EXPECT_NE(run.err.find("no file of that name beside the scene"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("JPEG datastream contains no image"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("[IMAGE::LoadTGA]"), std::string::npos) << run.err;
 }
 
 // ---- the window ----------------------------------------------------------------------

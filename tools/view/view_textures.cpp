@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 #include "engine/errors.h"
 #include "engine/sysmain.h"
@@ -104,10 +105,19 @@ std::string ReadAll(int descriptor) {
     return text;
 }
 
-std::string FirstLine(const std::string& text) {
-    std::string line = text.substr(0, text.find('\n'));
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    return line;
+// What the child said of the picture: the JPEG decoder's fatal message (the
+// line that names the file, after any warnings), else the first line, which
+// is the engine's fatal text.
+std::string Verdict(const std::string& said, const std::string& path) {
+    std::istringstream lines(said);
+    std::string line, first, named;
+    const std::string prefix = path + ": ";
+    while (std::getline(lines, line)) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (first.empty()) first = line;
+        if (line.compare(0, prefix.size(), prefix) == 0) named = line.substr(prefix.size());
+    }
+    return named.empty() ? first : named;
 }
 
 void TryDecoding(TEXTURECHECK* check) {
@@ -133,7 +143,7 @@ void TryDecoding(TEXTURECHECK* check) {
     }
     check->usable = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (check->usable) return;
-    check->problem = FirstLine(said);
+    check->problem = Verdict(said, check->path);
     if (WIFSIGNALED(status)) check->problem = "the decoder crashed (signal " + std::to_string(WTERMSIG(status)) + ")";
     if (check->problem.empty()) check->problem = "could not be decoded";
 }
