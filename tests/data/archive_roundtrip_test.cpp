@@ -156,9 +156,11 @@ TEST(Ork, ADirectoryEntryDoesNotBreakASolidStream) {
     RAWMEMBER second = Packed("second", packer.PackMember((uint32_t)text.size(), (uint32_t)stream.size(), true, options),
                               BYTES(text.rbegin(), text.rend()));
     second.flags |= 0x0010;
+    // As other archivers write it: not flagged as continuing the stream, so a
+    // reader that decoded it would start the stream afresh.
     RAWMEMBER folder;
     folder.name = "folder";
-    folder.flags = 0x80E0 | 0x0010;
+    folder.flags = 0x80E0;
     folder.method = 0x35;
     RAWARCHIVE archive;
     archive.mainFlags = 0x0008;

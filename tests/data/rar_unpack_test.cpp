@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "data/rar_audio.h"
 #include "data/rar_format.h"
 #include "tests/data/archive_fixture.h"
 
@@ -315,5 +316,74 @@ TEST(Unpack, NewTableSetsSwitchBetweenLiteralAndMultimediaMode) {
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(result.bytes, expected);
 }
+
+// The decoder reads only the member's own packed bytes: the look for a table
+// set after the data must not see the blocks that follow in the file.
+TEST(Unpack, TheLookPastTheDataStaysInsideTheMember) {
+    // Codes: 0 'a', 10 'b', 11 new tables. The first member's data is longer
+    // than the input buffer, so it is read in two parts, and ends on a byte
+    // boundary (1574 + 70002 bits = 8947 bytes): the next bits in the file are
+    // the top bits of the following block's CRC, which are made 11.
+    std::vector<uint8_t> lengths(374, 0);
+    lengths['a'] = 1;
+    lengths['b'] = 2;
+    lengths[269] = 2;
+    STREAM first;
+    first.LiteralTables(lengths);
+    for (int i = 0; i < 70002; i++) first.Bits(0, 1);
+    STREAM second;  // continues with the same tables
+    const std::string text = "abbaabab";
+    for (char c : text) second.Code(lengths, 0, 298, c);
+    RAWMEMBER spacer = Stored("", Bytes("spacer 0"));
+    spacer.type = 0x7A;
+    for (int c = 0; c < 256; c++) {
+        spacer.crc = (uint32_t)c;  // a header field, to move the header CRC
+        RAWARCHIVE probe;
+        probe.members = {spacer};
+        if ((Assemble(probe)[20] >> 6) == 3) break;
+    }
+    RAWMEMBER tail = Packed("second", second.Finish(), Bytes(text));
+    tail.flags |= 0x0010;
+    RAWARCHIVE archive;
+    archive.mainFlags = 0x0008;
+    archive.members = {Packed("first", first.Finish(), BYTES(70002, 'a')), spacer, tail};
+    BYTES bytes = Assemble(archive);
+    ASSERT_EQ(bytes[20 + 32 + 5 + 8947] >> 6, 3);
+    EXTRACTION result = Extract(WriteTemp("look.rar", bytes), "second");
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.bytes, Bytes(text));
+}
+
+// Every 32 bytes a channel's weights move one step toward the smallest error
+// sum, K1 down only while it is at least -16 and up only while below 16.
+struct WEIGHTCASE {
+    int32_t start;
+    bool down;  // the sum that lowers K1 is the smallest, else the one that raises it
+    int32_t expected;
+};
+
+void PrintTo(const WEIGHTCASE& c, std::ostream* out) {
+    *out << "K1 " << c.start << (c.down ? " down" : " up");
+}
+
+class AudioWeights : public testing::TestWithParam<WEIGHTCASE> {};
+
+TEST_P(AudioWeights, StayWithinTheirBounds) {
+    AUDIOPREDICTOR predictor;
+    predictor.weight[0] = GetParam().start;
+    predictor.byteCount = 31;
+    predictor.errorSum = predictor.errorBelowT = predictor.errorAboveT = 1000000;
+    predictor.errorBelow = AUDIOPREDICTOR::LANES{1000000, 1000000, 1000000, 1000000};
+    predictor.errorAbove = predictor.errorBelow;
+    (GetParam().down ? predictor.errorBelow : predictor.errorAbove)[0] = 0;
+    int32_t channelDelta = 0;
+    predictor.Apply(predictor.Predict(channelDelta), 0, &channelDelta);
+    EXPECT_EQ(predictor.weight[0], GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Unpack, AudioWeights,
+                         testing::Values(WEIGHTCASE{0, true, -1}, WEIGHTCASE{-16, true, -17},
+                                         WEIGHTCASE{-17, true, -17}, WEIGHTCASE{15, false, 16},
+                                         WEIGHTCASE{16, false, 16}));
 
 }  // namespace
