@@ -8,6 +8,7 @@
 
 #include "engine/errors.h"
 #include "engine/sysmain.h"
+#include "platform/platform.h"
 #include "tools/view/view.h"
 
 namespace {
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
     }
     state.overview = OverviewCamera(state.scene, state.frame);
 
+    if (!options.shot && platform::IsHeadless())
+        fprintf(stderr, "quillon-view: no display here: the window is offscreen (--shot writes PNG files)\n");
     int status = options.shot ? RenderShots(&state, options) : RunWindow(&state);
     g_Engine->Shutdown();
     FreeScene(state.scene);

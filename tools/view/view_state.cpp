@@ -45,11 +45,15 @@ bool HandleViewKey(VIEWSTATE* state, uintptr_t virtualKey) {
     switch (virtualKey) {
         case VK_SPACE:
             state->paused = !state->paused;
+            printf("%s at frame %g\n", state->paused ? "paused" : "playing", state->frame);
+            fflush(stdout);
             return true;
         case VK_LEFT:
         case VK_RIGHT:
             state->frame = WrapFrame(state->frame + (virtualKey == VK_LEFT ? -1.0f : 1.0f),
                                      state->scene->frameCount);
+            printf("frame %g\n", state->frame);
+            fflush(stdout);
             return true;
         case 'C':
             state->cameraIndex = (state->cameraIndex + 1) % state->cameras.size();
