@@ -3,7 +3,8 @@
 // 640 x 480 through the scene's first camera (the viewer's overview camera for
 // a scene without one). Target: 10 ms per frame for each of the heaviest files:
 // a 33,000-vertex skeleton, a 31,460-face mesh of one texture (three draws per
-// frame) and a scene of 187 meshes.
+// frame) and a scene of 187 meshes. The _1x1 runs draw into a one-pixel
+// viewport: what is left is the engine's work and the GL's vertex processing.
 #include <benchmark/benchmark.h>
 #include <GL/gl.h>
 
@@ -52,8 +53,11 @@ void Engine() {
     g_Engine->InitGL();
 }
 
-void BM_DrawFrame(benchmark::State& state, FIXTURE fixture) {
+// pixels: the viewport, 640 x 480 as in the demo, or 1 x 1 to leave out the
+// GL's filling of pixels and keep only the engine's work and the GL's vertices.
+void BM_DrawFrame(benchmark::State& state, FIXTURE fixture, int pixels) {
     Engine();
+    glViewport(0, 0, pixels == 1 ? 1 : 640, pixels == 1 ? 1 : 480);
     std::string path = kFolder + fixture.path;
     if (!Present(path)) {
         state.SkipWithError("fixture missing");
@@ -75,11 +79,15 @@ void BM_DrawFrame(benchmark::State& state, FIXTURE fixture) {
         frame = std::fmod(frame + 1.0f, frames);
     }
     state.SetLabel(std::string(fixture.label) + ", camera " + camera->name);
+    glViewport(0, 0, 640, 480);
     FreeScene(scene);
 }
 
-BENCHMARK_CAPTURE(BM_DrawFrame, skeleton, kSkeleton)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawFrame, faces31k, kFaces)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawFrame, meshes187, kMeshes)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawFrame, skeleton, kSkeleton, 640)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawFrame, faces31k, kFaces, 640)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawFrame, meshes187, kMeshes, 640)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawFrame, skeleton_1x1, kSkeleton, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawFrame, faces31k_1x1, kFaces, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawFrame, meshes187_1x1, kMeshes, 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
