@@ -15,6 +15,9 @@
 #include "data/rar_format.h"
 #include "data/rar_huffman.h"
 
+struct BITREADER;
+struct FASTRUN;
+
 // Where the requested member's bytes go.
 struct UNPACKOUTPUT {
     uint8_t* data = nullptr;  // room for size bytes
@@ -40,14 +43,16 @@ private:
     void DecodeLiteralMode();
     bool PrepareStep();
     void DecodeLiteralStep();
-    // The hot loop (rar_unpack_fast.cpp): symbols while no refill, flush or
-    // window wrap is due. Returns kNewTables after decoding that symbol, or
-    // kNoSymbol when it stopped before the next symbol.
+    // The hot loops (rar_unpack_fast.cpp): symbols while no refill, flush or
+    // window wrap is due. They return the switch to new tables after decoding
+    // it, or kNoSymbol when they stopped before the next symbol.
     static constexpr uint32_t kNoSymbol = 0xFFFFFFFF;
+    static constexpr uint32_t kLongCode = 0xFFFFFFFE;
     uint32_t DecodeLiteralRun();
-    // The same for multimedia mode; returns kAudioNewTables after decoding it.
     uint32_t DecodeAudioRun();
-    uint32_t RunStop(uint32_t longest) const;
+    FASTRUN StartRun(uint32_t longest) const;
+    void EndRun(const FASTRUN& run);
+    bool ReadMatch(BITREADER* reader, uint32_t entry, uint32_t* length, uint32_t* distance) const;
     void DecodeAudioMode();
     void DecodeMatch(uint32_t symbol);
     void DecodeRepeat(uint32_t symbol);
