@@ -61,6 +61,7 @@ MATCH MATCHFINDER::Find(uint32_t position, uint32_t lowest, uint32_t limit, int 
         uint32_t length = MatchLength(position, position - (uint32_t)near, limit);
         if (length >= 3) best = {length, position - (uint32_t)near};
     }
+    if (best.length >= nice || best.length == limit) return best;
     if (limit < 4 || position + 4 > size_) return best;
     int32_t candidate = head_[Hash(position)];
     // The chain may still hold position itself once it has been inserted.
@@ -69,7 +70,7 @@ MATCH MATCHFINDER::Find(uint32_t position, uint32_t lowest, uint32_t limit, int 
         uint32_t distance = position - (uint32_t)candidate;
         if ((uint32_t)candidate < lowest || distance > kMaxDistance || distance == 0) break;
         // A candidate can only win if it also matches one byte past the best.
-        if (data_[candidate + best.length] != data_[position + best.length] && best.length) continue;
+        if (best.length && data_[candidate + best.length] != data_[position + best.length]) continue;
         uint32_t length = MatchLength(position, distance, limit);
         if (length > best.length) {
             if (best.length < good && length >= good) chainLength >>= 2;
