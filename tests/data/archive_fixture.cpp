@@ -1,7 +1,9 @@
 // Test fixtures for the archive reader.
 #include "tests/data/archive_fixture.h"
 
+#include <ftw.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -81,10 +83,39 @@ BYTES Scramble(const BYTES& plain, const BYTES& prefix, uint8_t constant) {
     return out;
 }
 
-std::string WriteTemp(const std::string& name, const BYTES& bytes) {
+namespace {
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
+    remove(path);
+    return 0;
+}
+
+// Removes the scratch folder once all tests of the process have run.
+class SCRATCHCLEANUP : public testing::Environment {
+public:
+    void TearDown() override {
+        std::string folder = testing::TempDir() + "quillon-data-" + std::to_string(getpid());
+        nftw(folder.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+    }
+};
+const testing::Environment* const kCleanup = testing::AddGlobalTestEnvironment(new SCRATCHCLEANUP);
+}  // namespace
+
+const std::string& ScratchFolder() {
+    static const std::string folder = [] {
+        std::string path = testing::TempDir() + "quillon-data-" + std::to_string(getpid());
+        mkdir(path.c_str(), 0755);
+        return path + "/";
+    }();
+    return folder;
+}
+
+std::string ScratchPath(const std::string& name) {
     static int serial = 0;
-    std::string path = testing::TempDir() + "quillon-" + std::to_string(getpid()) + "-" +
-                       std::to_string(serial++) + "-" + name;
+    return ScratchFolder() + std::to_string(serial++) + "-" + name;
+}
+
+std::string WriteTemp(const std::string& name, const BYTES& bytes) {
+    std::string path = ScratchPath(name);
     FILE* file = fopen(path.c_str(), "wb");
     EXPECT_TRUE(file) << path;
     if (!file) return path;

@@ -42,7 +42,12 @@ BYTES Assemble(const RAWARCHIVE& archive);
 // The scrambled form: prefix as given, then every byte lowered by constant.
 BYTES Scramble(const BYTES& plain, const BYTES& prefix, uint8_t constant);
 
-// A file in the test's temporary folder holding bytes; returns its path.
+// A folder of this test process's own, removed with everything in it when the
+// process ends; and a new path inside it (nothing is created).
+const std::string& ScratchFolder();
+std::string ScratchPath(const std::string& name);
+
+// A new file in the scratch folder holding bytes; returns its path.
 std::string WriteTemp(const std::string& name, const BYTES& bytes);
 BYTES ReadWhole(const std::string& path);
 

@@ -140,7 +140,7 @@ TEST(ArchiveReader, RefusesFilesThatAreNotArchives) {
     shortMain.resize(7 + 12);
     for (const BYTES& bytes : {garbage, wrongMarker, shortMain, BYTES()})
         EXPECT_FALSE(Extract(WriteTemp("bad.rar", bytes), "m").ok);
-    EXPECT_FALSE(Extract(testing::TempDir() + "no-such-archive.rar", "m").ok);
+    EXPECT_FALSE(Extract(ScratchPath("no-such-archive.rar"), "m").ok);
 }
 
 TEST(ArchiveReader, MainHeaderExtraIsSkipped) {

@@ -48,7 +48,7 @@ std::string Build(const MODE& mode, const std::vector<CONTENTFILE>& files) {
     options.password = mode.password;
     options.scramble = mode.scramble;
     options.scrambleConstant = 0x4D;
-    std::string path = testing::TempDir() + "roundtrip-" + mode.name + ".rar";
+    std::string path = ScratchPath(std::string("roundtrip-") + mode.name + ".rar");
     std::string error;
     EXPECT_TRUE(WriteArchive(path, members, options, &error)) << error;
     return path;

@@ -83,9 +83,7 @@ std::vector<CONTENTFILE> MixedContent() {
 }
 
 std::string WriteContent(const std::vector<CONTENTFILE>& files) {
-    static int serial = 0;
-    std::string folder = testing::TempDir() + "quillon-content-" + std::to_string(getpid()) + "-" +
-                         std::to_string(serial++);
+    std::string folder = ScratchPath("content");
     mkdir(folder.c_str(), 0755);
     for (const CONTENTFILE& file : files) {
         std::string path = folder + "/" + file.name;

@@ -46,7 +46,7 @@ BYTES SmallArchive(bool solid, const char* password) {
     options.multimedia = true;
     options.solid = solid;
     options.password = password;
-    std::string path = testing::TempDir() + "small-" + std::to_string(solid) + ".rar";
+    std::string path = ScratchPath("small.rar");
     std::string error;
     EXPECT_TRUE(WriteArchive(path, members, options, &error)) << error;
     return ReadWhole(path);

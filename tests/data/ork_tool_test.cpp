@@ -25,9 +25,9 @@ std::string Slurp(const std::string& path) {
 }
 
 // Runs a shell command line in folder; captures both streams.
-RUN RunOrk(const std::string& commandLine, const std::string& folder = testing::TempDir()) {
-    std::string out = testing::TempDir() + "ork-out-" + std::to_string(getpid());
-    std::string err = testing::TempDir() + "ork-err-" + std::to_string(getpid());
+RUN RunOrk(const std::string& commandLine, const std::string& folder = ScratchFolder()) {
+    std::string out = ScratchFolder() + "ork-out";
+    std::string err = ScratchFolder() + "ork-err";
     std::string shell = "cd '" + folder + "' && " + commandLine + " >'" + out + "' 2>'" + err + "'";
     int status = std::system(shell.c_str());
     RUN run;
@@ -38,9 +38,7 @@ RUN RunOrk(const std::string& commandLine, const std::string& folder = testing::
 }
 
 std::string NewFolder(const std::string& name) {
-    static int serial = 0;
-    std::string folder = testing::TempDir() + "ork-" + name + "-" + std::to_string(getpid()) + "-" +
-                         std::to_string(serial++);
+    std::string folder = ScratchPath(name);
     mkdir(folder.c_str(), 0755);
     return folder;
 }
@@ -83,7 +81,7 @@ TEST_P(OrkCommandLine, AddTestAndExtractGiveBackEveryFile) {
     const TOOLMODE& mode = GetParam();
     std::vector<CONTENTFILE> files = ToolContent();
     std::string source = WriteContent(files);
-    std::string archive = testing::TempDir() + "cli-" + mode.name + ".ork";
+    std::string archive = ScratchPath(std::string("cli-") + mode.name + ".ork");
     RUN add = RunOrk(kOrk + " a " + mode.addOptions + " " + archive + TopLevel(files), source);
     ASSERT_EQ(add.exitCode, 0) << add.err;
     RUN test = RunOrk(kOrk + " t " + mode.readOptions + " " + archive);
@@ -115,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Ork, ListShowsSizesMethodsAndFlags) {
     std::vector<CONTENTFILE> files = ToolContent();
     std::string source = WriteContent(files);
-    std::string archive = testing::TempDir() + "list.ork";
+    std::string archive = ScratchPath("list.ork");
     ASSERT_EQ(RunOrk(kOrk + " a -s -m3 -psecret --scramble " + archive + TopLevel(files), source).exitCode, 0);
     RUN list = RunOrk(kOrk + " l " + archive);
     ASSERT_EQ(list.exitCode, 0) << list.err;
@@ -189,7 +187,7 @@ TEST(Ork, ExtractionStaysInsideItsFolder) {
         EXPECT_NE(run.err.find(refused), std::string::npos) << run.err;
     EXPECT_EQ(ReadWhole(target + "/inside/fine.txt"), Bytes("inside\\fine.txt"));
     EXPECT_FALSE(Exists(base + "/up.txt"));
-    EXPECT_FALSE(Exists(testing::TempDir() + "up2.txt"));
+    EXPECT_FALSE(Exists(base + "/up2.txt"));
     EXPECT_FALSE(Exists(outside + "/through.txt"));
     EXPECT_TRUE(Exists(target + "/link"));  // still the link, not replaced through it
     EXPECT_FALSE(Exists(outside + "/link"));

@@ -33,15 +33,15 @@ void PrintTo(const UNARMODE& mode, std::ostream* out) { *out << mode.name; }
 void ExpectUnarAgrees(const UNARMODE& mode) {
     std::vector<CONTENTFILE> files = MixedContent();
     std::string source = WriteContent(files);
-    std::string tag = std::string(mode.name) + "-" + std::to_string(getpid());
-    std::string archive = testing::TempDir() + "unar-" + tag + ".rar";
+    std::string tag = mode.name;
+    std::string archive = ScratchPath("unar-" + tag + ".rar");
     std::string names;
     for (const CONTENTFILE& file : files)
         if (file.name.find('/') == std::string::npos) names += " " + file.name;
     ASSERT_EQ(Shell("cd '" + source + "' && '" + kOrk + "' a " + mode.options + " '" + archive + "'" +
                     names + " >/dev/null"),
               0);
-    std::string target = testing::TempDir() + "unar-out-" + tag;
+    std::string target = ScratchPath("unar-out-" + tag);
     std::string password = mode.password[0] ? std::string(" -p '") + mode.password + "'" : "";
     int unar = Shell("unar -q -f -D" + password + " -o '" + target + "' '" + archive + "' >/dev/null 2>&1");
     EXPECT_EQ(unar, 0);
