@@ -5,6 +5,7 @@
 // reader, on the same archives. Sizes appear as counters (packed_vs_gzip9 is the
 // packed size as a fraction of gzip -9's).
 #include <benchmark/benchmark.h>
+#include <ftw.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,11 +19,22 @@
 
 namespace {
 
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
+    remove(path);
+    return 0;
+}
+
 struct SETUP {
     std::string folder;
     std::vector<std::string> paths;
     uint64_t corpusBytes = 0;
     uint64_t gzipBytes = 0;
+};
+
+// The corpus folder, with the archives made in it, goes when the program ends.
+struct REMOVER {
+    std::string folder;
+    ~REMOVER() { nftw(folder.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS); }
 };
 
 const SETUP& Setup() {
@@ -40,6 +52,7 @@ const SETUP& Setup() {
         }
         return s;
     }();
+    static REMOVER remover{setup.folder};
     return setup;
 }
 
