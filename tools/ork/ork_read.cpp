@@ -73,8 +73,11 @@ std::string Failure(const MEMBERHEADER& header, MEMBERRESULT result) {
     std::string name = header.name;
     switch (result) {
         case MEMBERRESULT::CRC_MISMATCH:
-            return header.IsEncrypted() ? "CRC mismatch in " + name + " \u2014 wrong password?"
-                                        : "CRC mismatch in " + name;
+            if (header.IsEncrypted()) return "CRC mismatch in " + name + " \u2014 wrong password?";
+            if (header.version < rar::kCipherVersion && !header.IsStored())
+                return "CRC mismatch in " + name + " (packed by a version 1.x archiver; the reader "
+                       "decodes only the 2.0 format)";
+            return "CRC mismatch in " + name;
         case MEMBERRESULT::BAD_VERSION:
             return name + ": needs version " + std::to_string(header.version / 10) + "." +
                    std::to_string(header.version % 10) + " to extract; the reader handles 1.3 to 2.0";
