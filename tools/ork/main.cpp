@@ -93,7 +93,16 @@ bool OnlyReadingOptions(const COMMANDLINE& line, std::string* problem) {
 }
 }  // namespace
 
+// Asked for help: the usage on standard output, and success.
+bool AskedForHelp(int argc, char** argv) {
+    return argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h");
+}
+
 int main(int argc, char** argv) {
+    if (AskedForHelp(argc, argv)) {
+        fputs(kUsage, stdout);
+        return 0;
+    }
     COMMANDLINE line;
     std::string problem;
     if (!Parse(argc, argv, &line, &problem)) return Usage(problem);

@@ -56,6 +56,10 @@ bool ParseArguments(int argc, char** argv, SCENEINFOOPTIONS* options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (!strcmp(argv[1], "--help") || !strcmp(argv[1], "-h"))) {
+        fputs(kUsage, stdout);  // asked for: standard output, and success
+        return 0;
+    }
     SCENEINFOOPTIONS options;
     if (!ParseArguments(argc, argv, &options)) {
         fputs(kUsage, stderr);
