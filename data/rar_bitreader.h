@@ -47,6 +47,13 @@ struct BITREADER {
         available -= count;
     }
 
+    // Skips the code of a fast-table entry: its length is the entry's low six
+    // bits, which is all a 64-bit shift looks at.
+    void SkipEntry(uint32_t entry) {
+        bits <<= entry & 63;
+        available -= (int)(entry & 63);
+    }
+
     uint32_t Take(int count) {
         if (count == 0) return 0;
         uint32_t value = (uint32_t)(bits >> (64 - count));

@@ -25,13 +25,28 @@ void DECODETABLE::Build(const uint8_t* lengths, int count) {
         int length = lengths[i] & 15;
         if (length) symbols[next[length]++] = (uint16_t)i;
     }
-    // Leading bits that settle the code within kFastBits bits settle it for
-    // every value that starts with them.
-    for (uint32_t prefix = 0; prefix < (1u << kFastBits); prefix++) {
-        uint32_t bits = prefix << (16 - kFastBits);
-        int length = CodeLength(bits);
-        fast[prefix] = length <= kFastBits ? (uint16_t)(length << 9 | SymbolAt(bits, length)) : 0;
+    BuildFast();
+}
+
+// The fast entry of a prefix is the code CodeLength and SymbolAt find for it.
+// The limits never decrease with the length, so the prefixes of each length
+// follow those of the shorter ones, and an aligned block of 2^(kFastBits -
+// length) of them shares one code: one SymbolAt per code fills the table.
+void DECODETABLE::BuildFast() {
+    constexpr int kShift = 16 - kFastBits;
+    uint32_t prefix = 0;
+    for (int length = 1; length <= kFastBits; length++) {
+        // The first prefix whose bits reach this length's limit.
+        uint32_t end = std::min(kFastSize, (limit[length] + (1u << kShift) - 1) >> kShift);
+        uint32_t block = 1u << (kFastBits - length);
+        while (prefix < end) {
+            uint32_t blockEnd = std::min((prefix | (block - 1)) + 1, end);
+            uint32_t symbol = SymbolAt(prefix << kShift, length);
+            std::fill(fast + prefix, fast + blockEnd, (uint16_t)(symbol << kSymbolShift | length));
+            prefix = blockEnd;
+        }
     }
+    std::fill(fast + prefix, fast + kFastSize, (uint16_t)0);
 }
 
 int DECODETABLE::CodeLength(uint32_t bits) const {

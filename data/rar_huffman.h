@@ -10,7 +10,11 @@
 
 struct DECODETABLE {
     static constexpr int kFastBits = 10;
+    static constexpr uint32_t kFastSize = 1u << kFastBits;
     static constexpr int kCapacity = rar::kLiteralSymbols;
+    // A fast entry holds symbol << kSymbolShift | length: the length sits in the
+    // low six bits, so a 64-bit shift by the whole entry skips the code.
+    static constexpr int kSymbolShift = 6;
 
     uint32_t symbolCount = 0;
     uint32_t limit[16] = {};
@@ -18,8 +22,12 @@ struct DECODETABLE {
     // Slots no code reaches keep what an earlier table left there; only corrupt
     // data reads them.
     uint16_t symbols[kCapacity] = {};
-    // Per leading kFastBits bits: length << 9 | symbol, or 0 for a longer code.
-    uint16_t fast[1 << kFastBits] = {};
+    // Per leading kFastBits bits: the entry of the code they settle, or 0 for a
+    // longer code.
+    uint16_t fast[kFastSize] = {};
+
+    static int EntryLength(uint32_t entry) { return (int)(entry & 63); }
+    static uint32_t EntrySymbol(uint32_t entry) { return entry >> kSymbolShift; }
 
     // From count code lengths (each taken modulo 16; 0 marks an unused symbol).
     void Build(const uint8_t* lengths, int count);
@@ -28,13 +36,14 @@ struct DECODETABLE {
         uint32_t bits = input->Peek();
         uint32_t entry = fast[bits >> (16 - kFastBits)];
         if (entry) {
-            input->Skip(entry >> 9);
-            return entry & 0x1FF;
+            input->Skip(EntryLength(entry));
+            return EntrySymbol(entry);
         }
         return DecodeLong(input, bits);
     }
 
 private:
+    void BuildFast();
     int CodeLength(uint32_t bits) const;
     uint32_t SymbolAt(uint32_t bits, int length) const;
     uint32_t DecodeLong(BITINPUT* input, uint32_t bits) const;

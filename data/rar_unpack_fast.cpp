@@ -37,6 +37,43 @@ int64_t Budget(uint32_t room, int64_t remaining, int64_t bitOffset, int64_t last
     int64_t budget = std::min<int64_t>(room, remaining + 1);
     return std::min<int64_t>(budget, (lastStart - bitOffset) / 15 + 1);
 }
+
+// Entries of literals lie between 0 (a long code) and the first command.
+constexpr uint32_t kFirstCommandEntry = 256u << DECODETABLE::kSymbolShift;
+bool IsLiteral(uint32_t entry) { return entry - 1 < kFirstCommandEntry - 1; }
+
+// One fill leaves room for this many codes of the fast table's longest length.
+constexpr int kLiteralsPerFill = 56 / DECODETABLE::kFastBits;
+constexpr uint32_t kOutOfBudget = 0x10000;  // no entry has this value
+
+// Decodes up to budget literals to *out; returns the entry of the first symbol
+// that is not one (left unread), or kOutOfBudget.
+[[gnu::always_inline]] inline uint32_t TakeLiterals(BITREADER* reader, const uint16_t* table, uint8_t** out, int64_t budget) {
+    BITREADER r = *reader;
+    uint8_t* o = *out;
+    uint32_t entry = kOutOfBudget;
+    auto take = [&]() {
+        entry = table[r.bits >> (64 - DECODETABLE::kFastBits)];
+        if (!IsLiteral(entry)) return false;
+        r.SkipEntry(entry);
+        *o++ = (uint8_t)DECODETABLE::EntrySymbol(entry);
+        return true;
+    };
+    bool stopped = false;
+    for (; budget >= kLiteralsPerFill && !stopped; budget -= kLiteralsPerFill) {
+        r.Fill();
+#pragma GCC unroll 8
+        for (int i = 0; i < kLiteralsPerFill && !stopped; i++) stopped = !take();
+    }
+    for (; budget > 0 && !stopped; budget--) {
+        if (r.available < DECODETABLE::kFastBits) r.Fill();
+        stopped = !take();
+    }
+    if (!stopped) entry = kOutOfBudget;
+    *reader = r;
+    *out = o;
+    return entry;
+}
 }  // namespace
 
 FASTRUN RARUNPACK::StartRun(uint32_t longest) const {
@@ -77,13 +114,13 @@ uint32_t RARUNPACK::DecodeAudioRun() {
                 symbol = kLongCode;
                 break;
             }
-            reader.Skip((int)(entry >> 9));
-            if ((entry & 0x1FF) == (uint32_t)kAudioNewTables) {
+            reader.Skip(DECODETABLE::EntryLength(entry));
+            if (DECODETABLE::EntrySymbol(entry) == (uint32_t)kAudioNewTables) {
                 symbol = kAudioNewTables;
                 break;
             }
             AUDIOPREDICTOR& p = predictor[channel];
-            window[at++] = p.Apply(p.Predict(channelDelta), entry & 0x1FF, &channelDelta);
+            window[at++] = p.Apply(p.Predict(channelDelta), DECODETABLE::EntrySymbol(entry), &channelDelta);
             if (++channel == channels) channel = 0;
         }
         run.remaining -= at - run.at;
@@ -97,6 +134,43 @@ uint32_t RARUNPACK::DecodeAudioRun() {
     return symbol == kLongCode ? kNoSymbol : symbol;
 }
 
+// The length and distance of the match whose code starts the upcoming bits.
+// Everything it reads fits in the 56 bits a fill guarantees (at most 15 + 5 +
+// 15 + 16); false, with nothing taken, when its second code is too long for
+// the fast tables.
+[[gnu::always_inline]] inline bool RARUNPACK::ReadMatch(BITREADER* reader, uint32_t entry, uint32_t* length, uint32_t* distance) const {
+    if (reader->available < 56) reader->Fill();
+    BITREADER before = *reader;
+    reader->Skip(DECODETABLE::EntryLength(entry));
+    uint32_t symbol = DECODETABLE::EntrySymbol(entry);
+    if (symbol >= (uint32_t)kFirstLength) {
+        uint32_t slot = symbol - kFirstLength;
+        *length = kLengthBase[slot] + 3 + reader->Take(kLengthBits[slot]);
+        uint32_t second = reader->Entry(distanceTable_);
+        if (!second) return (*reader = before), false;
+        reader->Skip(DECODETABLE::EntryLength(second));
+        uint32_t distanceSlot = DECODETABLE::EntrySymbol(second);
+        *distance = kDistanceBase[distanceSlot] + 1 + reader->Take(kDistanceBits[distanceSlot]);
+        *length += (*distance >= kFarBonus) + (*distance >= kFarthestBonus);
+    } else if (symbol == kRepeatLast) {
+        *length = lastLength_;
+        *distance = lastDistance_;
+    } else if (symbol < (uint32_t)kFirstShort) {
+        *distance = previousDistance_[(distanceIndex_ - (symbol - kRepeatLast)) & 3];
+        uint32_t second = reader->Entry(repeatTable_);
+        if (!second) return (*reader = before), false;
+        reader->Skip(DECODETABLE::EntryLength(second));
+        uint32_t slot = DECODETABLE::EntrySymbol(second);
+        *length = kLengthBase[slot] + 2 + reader->Take(kLengthBits[slot]);
+        *length += (*distance >= kRepeatBonus) + (*distance >= kFarBonus) + (*distance >= kFarthestBonus);
+    } else {
+        uint32_t slot = symbol - kFirstShort;
+        *distance = kShortBase[slot] + 1 + reader->Take(kShortBits[slot]);
+        *length = 2;
+    }
+    return true;
+}
+
 uint32_t RARUNPACK::DecodeLiteralRun() {
     FASTRUN run = StartRun(kLongestCopy);
     // Locals: stores into the window cannot touch them.
@@ -107,26 +181,16 @@ uint32_t RARUNPACK::DecodeLiteralRun() {
     uint32_t symbol = kNoSymbol;
     while (at < run.stop && remaining >= 0 && reader.BitOffset() <= run.lastStart) {
         // Literals first, as many as surely need no check.
-        uint32_t entry = 0;
-        bool longCode = false;
-        for (int64_t budget = Budget(run.stop - at, remaining, reader.BitOffset(), run.lastStart);
-             budget > 0; budget--) {
-            if (reader.available < 16) reader.Fill();
-            entry = reader.Entry(literalTable_);
-            if (!entry) {
-                longCode = true;  // the full loop decodes it
-                break;
-            }
-            if ((entry & 0x1FF) >= 256) break;
-            reader.Skip((int)(entry >> 9));
-            window[at++] = (uint8_t)entry;
-            remaining--;
-            entry = 0;
-        }
-        if (longCode) break;
-        if (entry == 0) continue;  // out of budget: check the limits again
-        if ((entry & 0x1FF) == kNewTables) {
-            reader.Skip((int)(entry >> 9));
+        int64_t budget = Budget(run.stop - at, remaining, reader.BitOffset(), run.lastStart);
+        uint8_t* out = window + at;
+        uint32_t entry = TakeLiterals(&reader, literalTable_.fast, &out, budget);
+        uint32_t taken = (uint32_t)(out - (window + at));
+        at += taken;
+        remaining -= taken;
+        if (entry == kOutOfBudget) continue;  // check the limits again
+        if (!entry) break;                    // a long code: the full loop decodes it
+        if (DECODETABLE::EntrySymbol(entry) == kNewTables) {
+            reader.Skip(DECODETABLE::EntryLength(entry));
             symbol = kNewTables;
             break;
         }
@@ -144,41 +208,4 @@ uint32_t RARUNPACK::DecodeLiteralRun() {
     run.remaining = remaining;
     EndRun(run);
     return symbol;
-}
-
-// The length and distance of the match whose code starts the upcoming bits.
-// Everything it reads fits in the 56 bits a fill guarantees (at most 15 + 5 +
-// 15 + 16); false, with nothing taken, when its second code is too long for
-// the fast tables.
-bool RARUNPACK::ReadMatch(BITREADER* reader, uint32_t entry, uint32_t* length, uint32_t* distance) const {
-    if (reader->available < 56) reader->Fill();
-    BITREADER before = *reader;
-    reader->Skip((int)(entry >> 9));
-    uint32_t symbol = entry & 0x1FF;
-    if (symbol >= (uint32_t)kFirstLength) {
-        uint32_t slot = symbol - kFirstLength;
-        *length = kLengthBase[slot] + 3 + reader->Take(kLengthBits[slot]);
-        uint32_t second = reader->Entry(distanceTable_);
-        if (!second) return (*reader = before), false;
-        reader->Skip((int)(second >> 9));
-        uint32_t distanceSlot = second & 0x1FF;
-        *distance = kDistanceBase[distanceSlot] + 1 + reader->Take(kDistanceBits[distanceSlot]);
-        *length += (*distance >= kFarBonus) + (*distance >= kFarthestBonus);
-    } else if (symbol == kRepeatLast) {
-        *length = lastLength_;
-        *distance = lastDistance_;
-    } else if (symbol < (uint32_t)kFirstShort) {
-        *distance = previousDistance_[(distanceIndex_ - (symbol - kRepeatLast)) & 3];
-        uint32_t second = reader->Entry(repeatTable_);
-        if (!second) return (*reader = before), false;
-        reader->Skip((int)(second >> 9));
-        uint32_t slot = second & 0x1FF;
-        *length = kLengthBase[slot] + 2 + reader->Take(kLengthBits[slot]);
-        *length += (*distance >= kRepeatBonus) + (*distance >= kFarBonus) + (*distance >= kFarthestBonus);
-    } else {
-        uint32_t slot = symbol - kFirstShort;
-        *distance = kShortBase[slot] + 1 + reader->Take(kShortBits[slot]);
-        *length = 2;
-    }
-    return true;
 }
