@@ -124,14 +124,15 @@ void RARUNPACK::ReadCodeLengths(int tableSize, uint8_t* lengths) {
 void RARUNPACK::DecodeLiteralMode() {
     while (remaining_ >= 0 && !audioMode_) {
         if (!PrepareStep()) return;
-        uint32_t symbol = DecodeLiteralRun();
-        if (symbol == kNewTables) {
-            ReadTables();
-            continue;
+        if (fastRuns_) {
+            if (DecodeLiteralRun() == kNewTables) {
+                ReadTables();
+                continue;
+            }
+            // The run stopped before a symbol it leaves to the step-by-step
+            // path: a long code, or a refill, flush or window wrap about to be due.
+            if (remaining_ < 0 || !PrepareStep()) return;
         }
-        // The run stopped before a symbol it leaves to the step-by-step path:
-        // a long code, or a refill, flush or window wrap about to be due.
-        if (remaining_ < 0 || !PrepareStep()) return;
         DecodeLiteralStep();
     }
 }
@@ -165,12 +166,14 @@ void RARUNPACK::DecodeLiteralStep() {
 void RARUNPACK::DecodeAudioMode() {
     while (remaining_ >= 0 && audioMode_) {
         if (!PrepareStep()) return;
-        if (DecodeAudioRun() == kAudioNewTables) {
-            ReadTables();
-            continue;
+        if (fastRuns_) {
+            if (DecodeAudioRun() == kAudioNewTables) {
+                ReadTables();
+                continue;
+            }
+            // The run stopped before a symbol it leaves to the step-by-step path.
+            if (remaining_ < 0 || !PrepareStep()) return;
         }
-        // The run stopped before a symbol it leaves to the step-by-step path.
-        if (remaining_ < 0 || !PrepareStep()) return;
         uint32_t symbol = audioTable_[currentChannel_].Decode(&input_);
         if (symbol == (uint32_t)kAudioNewTables) {
             ReadTables();

@@ -30,6 +30,10 @@ public:
     // The 1 MiB window, owned by the caller for the length of one extraction.
     void AttachWindow(uint8_t* window) { window_ = window; }
 
+    // The hot loops can be switched off, so that tests can hold them against the
+    // symbol-by-symbol path on the same streams.
+    void UseFastRuns(bool use) { fastRuns_ = use; }
+
     // Decodes one member of unpackedSize bytes. With output null the member is
     // decoded only for its effect on the state (an earlier member of a solid
     // archive). Reports nothing: wrong data is caught by the caller's CRC check.
@@ -64,6 +68,7 @@ private:
     void ReadNextTablesEarly();
 
     uint8_t* window_ = nullptr;
+    bool fastRuns_ = true;
     PACKEDSOURCE* source_ = nullptr;
     UNPACKOUTPUT* output_ = nullptr;
     int64_t unpackedSize_ = 0;

@@ -4,6 +4,7 @@
 // symbol at which the full loop would refill the input, flush the window or
 // wrap around it, and leaves codes longer than the fast tables to the full loop.
 #include <algorithm>
+#include <cstring>
 
 #include "data/rar_bitreader.h"
 #include "data/rar_unpack.h"
@@ -15,8 +16,36 @@ constexpr int32_t kRefillInLoop = 8162;
 constexpr uint32_t kFlushMargin = 270;
 constexpr uint32_t kLongestCopy = 260;
 
-// A copy inside the window that neither wraps nor overlaps in a way a byte copy
-// would notice goes eight bytes at a time.
+// Copies count bytes between places that do not overlap. Short copies take two
+// pieces that may overlap each other, both read before either is written.
+template <int kPiece>
+void CopyPieces(uint8_t* target, const uint8_t* source, uint32_t count) {
+    uint8_t first[kPiece], last[kPiece];
+    memcpy(first, source, kPiece);
+    memcpy(last, source + count - kPiece, kPiece);
+    memcpy(target, first, kPiece);
+    memcpy(target + count - kPiece, last, kPiece);
+}
+
+void CopyApart(uint8_t* target, const uint8_t* source, uint32_t count) {
+    if (count > 16) {
+        uint32_t i = 0;
+        for (; i + 16 < count; i += 16) memcpy(target + i, source + i, 16);
+        memcpy(target + count - 16, source + count - 16, 16);
+    } else if (count >= 8) {
+        CopyPieces<8>(target, source, count);
+    } else if (count >= 4) {
+        CopyPieces<4>(target, source, count);
+    } else if (count >= 2) {
+        CopyPieces<2>(target, source, count);
+    } else if (count == 1) {
+        target[0] = source[0];
+    }
+}
+
+// A match copy inside the window: bytes a byte-by-byte copy would read after
+// writing them must be read after writing them here too, so an overlapping copy
+// goes eight bytes at a time only when it reaches at least eight bytes back.
 void CopyInWindow(uint8_t* window, uint32_t to, uint32_t distance, uint32_t length) {
     uint32_t from = (to - distance) & kWindowMask;
     if (to + length > kWindowSize || from + length > kWindowSize) {
@@ -26,11 +55,16 @@ void CopyInWindow(uint8_t* window, uint32_t to, uint32_t distance, uint32_t leng
     }
     uint8_t* target = window + to;
     const uint8_t* source = window + from;
+    if (from < to ? to - from >= length : from - to >= length) {
+        CopyApart(target, source, length);
+        return;
+    }
     uint32_t i = 0;
     if (distance >= 8 && from < to)
         for (; i + 8 <= length; i += 8) memcpy(target + i, source + i, 8);
     for (; i < length; i++) target[i] = source[i];
 }
+
 // How many one-byte symbols may follow without a check: each takes one byte of
 // room and at most 15 bits, and the last must start by lastStart.
 int64_t Budget(uint32_t room, int64_t remaining, int64_t bitOffset, int64_t lastStart) {

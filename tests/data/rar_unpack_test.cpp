@@ -186,6 +186,44 @@ TEST(Unpack, ShortDistancesCopyTwoBytes) {
     ExpectDecodes(script);
 }
 
+// Match copies come in shapes (pieces that overlap each other, eight bytes at a
+// time, byte by byte); whatever the shape, every byte must be what a copy of
+// one byte after the other gives, also where source and target overlap.
+TEST(Unpack, EveryCopyShapeMatchesAByteByByteCopy) {
+    SCRIPT script;
+    History(&script, 5000);
+    const uint32_t distances[] = {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 31, 32, 33, 100, 4000};
+    const uint32_t coded[] = {0, 1, 2, 4, 5, 6, 12, 13, 14, 15, 28, 29, 30, 97, 255};
+    for (uint32_t distance : distances) {
+        for (uint32_t length : coded) {
+            script.Match(length, distance, length + 3);
+            script.Literal((uint8_t)(distance * 7 + length));  // breaks up runs
+        }
+        uint32_t shortDistance = std::min(distance, 256u);
+        script.Short(shortDistance);
+        script.Repeat(1, 0, shortDistance, 2);
+        script.RepeatLast(2, shortDistance);
+    }
+    ExpectDecodes(script);
+}
+
+// Once the window has wrapped, a distance just short of the window reaches the
+// bytes of the last lap right ahead of the target: the copy must read them
+// before it overwrites them.
+TEST(Unpack, CopiesFromTheLastLapAheadOfTheTargetReadBeforeWriting) {
+    const uint32_t kWindow = 1u << 20;
+    SCRIPT script;
+    History(&script, kWindow + 100);
+    for (uint32_t ahead : {1u, 3u, 5u, 8u, 15u, 20u, 40u}) {
+        // Coded 37 is 40 bytes, plus two for the far-distance bonuses.
+        script.Match(37, kWindow - ahead, 42);
+        script.Literal((uint8_t)ahead);
+    }
+    // Distance of a whole window: the target is the source itself.
+    script.Match(5, kWindow, 10);
+    ExpectDecodes(script);
+}
+
 TEST(Unpack, AMemberOfSizeZeroReadsItsTablesAndProducesNothing) {
     STREAM stream;
     stream.LiteralTables(FlatLengths());
