@@ -80,9 +80,11 @@ bool IsLiteral(uint32_t entry) { return entry - 1 < kFirstCommandEntry - 1; }
 constexpr int kLiteralsPerFill = 56 / DECODETABLE::kFastBits;
 constexpr uint32_t kOutOfBudget = 0x10000;  // no entry has this value
 
-// Decodes up to budget literals to *out; returns the entry of the first symbol
-// that is not one (left unread), or kOutOfBudget.
-[[gnu::always_inline]] inline uint32_t TakeLiterals(BITREADER* reader, const uint16_t* table, uint8_t** out, int64_t budget) {
+// Decodes literals to *out while they may start: before outEnd and at a bit
+// offset of at most lastStart. Returns the entry of the first symbol that is
+// not a literal (left unread), or kOutOfBudget when the next one may not start.
+[[gnu::always_inline]] inline uint32_t TakeLiterals(BITREADER* reader, const uint16_t* table, uint8_t** out,
+                                                    const uint8_t* outEnd, int64_t lastStart) {
     BITREADER r = *reader;
     uint8_t* o = *out;
     uint32_t entry = kOutOfBudget;
@@ -93,13 +95,15 @@ constexpr uint32_t kOutOfBudget = 0x10000;  // no entry has this value
         *o++ = (uint8_t)DECODETABLE::EntrySymbol(entry);
         return true;
     };
+    // Whole groups while the last literal of a group surely may start.
+    constexpr int kGroupBits = (kLiteralsPerFill - 1) * DECODETABLE::kFastBits;
     bool stopped = false;
-    for (; budget >= kLiteralsPerFill && !stopped; budget -= kLiteralsPerFill) {
+    while (!stopped && outEnd - o >= kLiteralsPerFill && r.BitOffset() + kGroupBits <= lastStart) {
         r.Fill();
 #pragma GCC unroll 8
         for (int i = 0; i < kLiteralsPerFill && !stopped; i++) stopped = !take();
     }
-    for (; budget > 0 && !stopped; budget--) {
+    while (!stopped && o < outEnd && r.BitOffset() <= lastStart) {
         if (r.available < DECODETABLE::kFastBits) r.Fill();
         stopped = !take();
     }
@@ -173,7 +177,7 @@ uint32_t RARUNPACK::DecodeAudioRun() {
 // 15 + 16); false, with nothing taken, when its second code is too long for
 // the fast tables.
 [[gnu::always_inline]] inline bool RARUNPACK::ReadMatch(BITREADER* reader, uint32_t entry, uint32_t* length, uint32_t* distance) const {
-    if (reader->available < 56) reader->Fill();
+    reader->Fill();
     BITREADER before = *reader;
     reader->Skip(DECODETABLE::EntryLength(entry));
     uint32_t symbol = DECODETABLE::EntrySymbol(entry);
@@ -211,18 +215,16 @@ uint32_t RARUNPACK::DecodeLiteralRun() {
     uint8_t* window = window_;
     BITREADER reader = run.reader;
     uint32_t at = run.at;
-    int64_t remaining = run.remaining;
+    // The position and the bytes remaining move together, so one bound stands
+    // for both: no symbol may start at or after end.
+    uint32_t end = (uint32_t)std::min<int64_t>(run.stop, at + run.remaining + 1);
     uint32_t symbol = kNoSymbol;
-    while (at < run.stop && remaining >= 0 && reader.BitOffset() <= run.lastStart) {
-        // Literals first, as many as surely need no check.
-        int64_t budget = Budget(run.stop - at, remaining, reader.BitOffset(), run.lastStart);
+    for (;;) {
+        // Literals first, as many as may start.
         uint8_t* out = window + at;
-        uint32_t entry = TakeLiterals(&reader, literalTable_.fast, &out, budget);
-        uint32_t taken = (uint32_t)(out - (window + at));
-        at += taken;
-        remaining -= taken;
-        if (entry == kOutOfBudget) continue;  // check the limits again
-        if (!entry) break;                    // a long code: the full loop decodes it
+        uint32_t entry = TakeLiterals(&reader, literalTable_.fast, &out, window + end, run.lastStart);
+        at = (uint32_t)(out - window);
+        if (entry == kOutOfBudget || !entry) break;  // a limit, or a long code for the full loop
         if (DECODETABLE::EntrySymbol(entry) == kNewTables) {
             reader.Skip(DECODETABLE::EntryLength(entry));
             symbol = kNewTables;
@@ -233,13 +235,12 @@ uint32_t RARUNPACK::DecodeLiteralRun() {
         previousDistance_[distanceIndex_++ & 3] = distance;
         lastDistance_ = distance;
         lastLength_ = length;
-        remaining -= length;
         CopyInWindow(window, at, distance, length);
         at += length;
     }
     run.reader = reader;
+    run.remaining -= at - run.at;
     run.at = at;
-    run.remaining = remaining;
     EndRun(run);
     return symbol;
 }
