@@ -51,7 +51,8 @@ void RARUNPACK::ResetState() {
     memset(previousLengths_, 0, sizeof previousLengths_);
     lastDistance_ = lastLength_ = 0;
     unpackPosition_ = writePosition_ = 0;
-    memset(window_, 0, kWindowSize);
+    memset(window_, 0, windowUsed_);
+    windowUsed_ = 0;
 }
 
 // ---- table sets -------------------------------------------------------------
@@ -250,6 +251,10 @@ void RARUNPACK::FlushIfWindowFull() {
 
 void RARUNPACK::Flush() {
     uint32_t to = unpackPosition_ & kWindowMask;
+    // Less than a window's worth is produced between flushes, and the unpack
+    // position only moves forward: it has wrapped exactly when it is now below
+    // the last flush.
+    windowUsed_ = to < writePosition_ ? kWindowSize : std::max(windowUsed_, to);
     if (output_) {
         uint32_t from = writePosition_;
         uint32_t firstPart = to >= from ? to - from : kWindowSize - from;

@@ -27,8 +27,13 @@ struct UNPACKOUTPUT {
 
 class RARUNPACK {
 public:
-    // The 1 MiB window, owned by the caller for the length of one extraction.
-    void AttachWindow(uint8_t* window) { window_ = window; }
+    // The 1 MiB window, owned by the caller for the length of one extraction. It
+    // arrives filled with zeros (as calloc gives it): a member that does not
+    // continue a solid stream clears only what the members before it wrote.
+    void AttachWindow(uint8_t* window) {
+        window_ = window;
+        windowUsed_ = 0;
+    }
 
     // The hot loops can be switched off, so that tests can hold them against the
     // symbol-by-symbol path on the same streams.
@@ -68,6 +73,9 @@ private:
     void ReadNextTablesEarly();
 
     uint8_t* window_ = nullptr;
+    // The window's bytes from its start that may be other than zero: all of it
+    // once the unpack position has wrapped around.
+    uint32_t windowUsed_ = 0;
     bool fastRuns_ = true;
     PACKEDSOURCE* source_ = nullptr;
     UNPACKOUTPUT* output_ = nullptr;

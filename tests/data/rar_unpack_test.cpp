@@ -37,7 +37,10 @@ int SlotOf(const uint32_t* base, int count, uint32_t value) {
 // Writes flat-table symbols and keeps the bytes they stand for.
 class SCRIPT {
 public:
-    SCRIPT() { stream.LiteralTables(FlatLengths()); }
+    // Without tables: a member continuing a stream whose tables are flat.
+    explicit SCRIPT(bool withTables = true) {
+        if (withTables) stream.LiteralTables(FlatLengths());
+    }
 
     void Literal(uint8_t byte) {
         stream.Bits(byte, 9);
@@ -49,13 +52,17 @@ public:
     // A full match: coded length (before the +3 and any bonus), distance, and
     // the number of bytes it must copy.
     void Match(uint32_t coded, uint32_t distance, uint32_t copies) {
+        MatchCode(coded, distance);
+        Copy(copies, distance);
+    }
+    // The symbols of a match alone, for copies from before the member's start.
+    void MatchCode(uint32_t coded, uint32_t distance) {
         int slot = SlotOf(rar::kLengthBase, 28, coded);
         stream.Bits(270 + slot, 9);
         stream.Bits(coded - rar::kLengthBase[slot], rar::kLengthBits[slot]);
         int distanceSlot = SlotOf(rar::kDistanceBase, 48, distance - 1);
         stream.Bits(distanceSlot, 6);
         stream.Bits(distance - 1 - rar::kDistanceBase[distanceSlot], rar::kDistanceBits[distanceSlot]);
-        Copy(copies, distance);
     }
     // Symbol 256 + back (1 to 4): a distance from the ring with a coded length.
     void Repeat(int back, uint32_t coded, uint32_t distance, uint32_t copies) {
@@ -223,6 +230,68 @@ TEST(Unpack, CopiesFromTheLastLapAheadOfTheTargetReadBeforeWriting) {
     script.Match(5, kWindow, 10);
     ExpectDecodes(script);
 }
+
+// A member that starts a new stream in a solid archive sees a window of zeros,
+// however much of it the members before it filled; one that continues the
+// stream sees their bytes.
+struct FRESHCASE {
+    const char* name;
+    uint32_t firstSize;  // bytes the first member produces
+    bool continues;
+};
+
+void PrintTo(const FRESHCASE& c, std::ostream* out) { *out << c.name; }
+
+class FreshWindow : public testing::TestWithParam<FRESHCASE> {};
+
+TEST_P(FreshWindow, HoldsZerosOrTheStreamsBytes) {
+    const FRESHCASE& c = GetParam();
+    const uint32_t kWindow = 1u << 20;
+    SCRIPT first;
+    History(&first, c.firstSize);
+    // The second member writes one byte, then copies (coded length 20) from
+    // 100 bytes ahead of it, where the first member's bytes lie; from the
+    // window's end, which only a first member that wrapped reached; and across
+    // the end of what a first member that did not wrap wrote. It keeps the
+    // first member's tables when it continues the stream.
+    SCRIPT second(!c.continues);
+    second.Literal('a');
+    const uint32_t distances[] = {kWindow - 100, 36, kWindow - 4931};
+    for (uint32_t distance : distances) second.MatchCode(20, distance);
+
+    // The window as a byte-by-byte model: the first member's bytes, wiped for a
+    // new stream, then the second member's.
+    BYTES window(kWindow, 0);
+    uint32_t at = 0;
+    for (uint8_t byte : first.expected) window[at++ % kWindow] = byte;
+    if (!c.continues) window.assign(kWindow, 0), at = 0;
+    BYTES expected;
+    auto put = [&](uint8_t byte) {
+        window[at++ % kWindow] = byte;
+        expected.push_back(byte);
+    };
+    put('a');
+    for (uint32_t distance : distances) {
+        uint32_t length = 23 + (distance >= 0x2000) + (distance >= 0x40000);
+        for (uint32_t i = 0; i < length; i++) put(window[(at - distance) % kWindow]);
+    }
+
+    RAWMEMBER tail = Packed("second", second.stream.Finish(), expected);
+    if (c.continues) tail.flags |= 0x0010;
+    RAWARCHIVE archive;
+    archive.mainFlags = 0x0008;
+    archive.members = {Packed("first", first.stream.Finish(), first.expected), tail};
+    EXTRACTION result = Extract(WriteTemp("fresh.rar", Assemble(archive)), "second");
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.bytes, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Unpack, FreshWindow,
+                         testing::Values(FRESHCASE{"AfterPartOfTheWindow", 5000, false},
+                                         FRESHCASE{"AfterAWrappedWindow", (1u << 20) + 5000, false},
+                                         FRESHCASE{"ContinuingPartOfTheWindow", 5000, true},
+                                         FRESHCASE{"ContinuingAWrappedWindow", (1u << 20) + 5000, true}),
+                         [](const testing::TestParamInfo<FRESHCASE>& info) { return info.param.name; });
 
 TEST(Unpack, AMemberOfSizeZeroReadsItsTablesAndProducesNothing) {
     STREAM stream;
