@@ -81,9 +81,15 @@ private:
         }
         sums[9] = errorBelowT;
         sums[10] = errorAboveT;
+        // Which sum wins is data, not a pattern a branch predictor could learn:
+        // selects rather than jumps.
         int best = 0;
-        for (int i = 1; i < 11; i++)
-            if (sums[i] < sums[best]) best = i;
+        uint32_t bestSum = sums[0];
+        for (int i = 1; i < 11; i++) {
+            bool lower = sums[i] < bestSum;
+            best = lower ? i : best;
+            bestSum = lower ? sums[i] : bestSum;
+        }
         errorSum = errorBelowT = errorAboveT = 0;
         errorBelow = LANES{};
         errorAbove = LANES{};

@@ -69,6 +69,4 @@ struct FASTRUN {
     int64_t remaining;
     uint32_t stop;       // the first position at which no symbol may start
     int64_t lastStart;   // the last bit offset at which a symbol may start
-
-    bool MayContinue() const { return at < stop && remaining >= 0 && reader.BitOffset() <= lastStart; }
 };

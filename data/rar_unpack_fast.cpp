@@ -65,19 +65,14 @@ void CopyInWindow(uint8_t* window, uint32_t to, uint32_t distance, uint32_t leng
     for (; i < length; i++) target[i] = source[i];
 }
 
-// How many one-byte symbols may follow without a check: each takes one byte of
-// room and at most 15 bits, and the last must start by lastStart.
-int64_t Budget(uint32_t room, int64_t remaining, int64_t bitOffset, int64_t lastStart) {
-    int64_t budget = std::min<int64_t>(room, remaining + 1);
-    return std::min<int64_t>(budget, (lastStart - bitOffset) / 15 + 1);
-}
-
 // Entries of literals lie between 0 (a long code) and the first command.
 constexpr uint32_t kFirstCommandEntry = 256u << DECODETABLE::kSymbolShift;
 bool IsLiteral(uint32_t entry) { return entry - 1 < kFirstCommandEntry - 1; }
 
-// One fill leaves room for this many codes of the fast table's longest length.
-constexpr int kLiteralsPerFill = 56 / DECODETABLE::kFastBits;
+// One fill leaves room for this many codes of the fast table's longest length;
+// a group of them may start when its last one may start this many bits later.
+constexpr int kCodesPerFill = 56 / DECODETABLE::kFastBits;
+constexpr int kGroupBits = (kCodesPerFill - 1) * DECODETABLE::kFastBits;
 constexpr uint32_t kOutOfBudget = 0x10000;  // no entry has this value
 
 // Decodes literals to *out while they may start: before outEnd and at a bit
@@ -96,12 +91,11 @@ constexpr uint32_t kOutOfBudget = 0x10000;  // no entry has this value
         return true;
     };
     // Whole groups while the last literal of a group surely may start.
-    constexpr int kGroupBits = (kLiteralsPerFill - 1) * DECODETABLE::kFastBits;
     bool stopped = false;
-    while (!stopped && outEnd - o >= kLiteralsPerFill && r.BitOffset() + kGroupBits <= lastStart) {
+    while (!stopped && outEnd - o >= kCodesPerFill && r.BitOffset() + kGroupBits <= lastStart) {
         r.Fill();
 #pragma GCC unroll 8
-        for (int i = 0; i < kLiteralsPerFill && !stopped; i++) stopped = !take();
+        for (int i = 0; i < kCodesPerFill && !stopped; i++) stopped = !take();
     }
     while (!stopped && o < outEnd && r.BitOffset() <= lastStart) {
         if (r.available < DECODETABLE::kFastBits) r.Fill();
@@ -136,38 +130,66 @@ uint32_t RARUNPACK::DecodeAudioRun() {
     // Local copies: stores into the window cannot touch them.
     AUDIOPREDICTOR predictor[kMaxChannels];
     for (int c = 0; c < kMaxChannels; c++) predictor[c] = predictor_[c];
+    const uint16_t* tables[kMaxChannels];
+    for (int c = 0; c < kMaxChannels; c++) tables[c] = audioTable_[c].fast;
     int32_t channelDelta = channelDelta_;
     int channel = currentChannel_;
-    uint8_t* window = window_;
     const int channels = channels_;
+    BITREADER reader = run.reader;
+    uint8_t* out = window_ + run.at;
+    // As in the literal run, one bound stands for the position and the bytes
+    // remaining: no symbol may start at or after outEnd.
+    const uint8_t* outEnd = window_ + std::min<int64_t>(run.stop, run.at + run.remaining + 1);
     uint32_t symbol = kNoSymbol;
-    while (symbol == kNoSymbol && run.MayContinue()) {
-        BITREADER reader = run.reader;
-        uint32_t at = run.at;
-        for (int64_t budget = Budget(run.stop - at, run.remaining, reader.BitOffset(), run.lastStart);
-             budget > 0; budget--) {
-            if (reader.available < 16) reader.Fill();
-            uint32_t entry = reader.Entry(audioTable_[channel]);
+    // Symbols are read a few at a time and only then run through the
+    // predictors, so that the bit cursor and the predictor state need not share
+    // the registers. Reads up to count symbols into deltas; returns how many
+    // were predictor deltas, stopping at a long code or the table switch.
+    auto read = [&](int count, uint32_t* deltas) {
+        BITREADER r = reader;
+        int c = channel;
+        int taken = 0;
+        for (; taken < count; taken++) {
+            uint32_t entry = tables[c][r.bits >> (64 - DECODETABLE::kFastBits)];
             if (!entry) {
                 symbol = kLongCode;
                 break;
             }
-            reader.Skip(DECODETABLE::EntryLength(entry));
+            r.SkipEntry(entry);
             if (DECODETABLE::EntrySymbol(entry) == (uint32_t)kAudioNewTables) {
                 symbol = kAudioNewTables;
                 break;
             }
+            deltas[taken] = DECODETABLE::EntrySymbol(entry);
+            if (++c == channels) c = 0;
+        }
+        reader = r;
+        return taken;
+    };
+    auto predict = [&](int count, const uint32_t* deltas) {
+        for (int i = 0; i < count; i++) {
             AUDIOPREDICTOR& p = predictor[channel];
-            window[at++] = p.Apply(p.Predict(channelDelta), DECODETABLE::EntrySymbol(entry), &channelDelta);
+            *out++ = p.Apply(p.Predict(channelDelta), deltas[i], &channelDelta);
             if (++channel == channels) channel = 0;
         }
-        run.remaining -= at - run.at;
-        run.at = at;
-        run.reader = reader;
+    };
+    uint32_t deltas[kCodesPerFill];
+    while (symbol == kNoSymbol && outEnd - out >= kCodesPerFill &&
+           reader.BitOffset() + kGroupBits <= run.lastStart) {
+        reader.Fill();
+        predict(read(kCodesPerFill, deltas), deltas);
+    }
+    while (symbol == kNoSymbol && out < outEnd && reader.BitOffset() <= run.lastStart) {
+        if (reader.available < DECODETABLE::kFastBits) reader.Fill();
+        predict(read(1, deltas), deltas);
     }
     for (int c = 0; c < kMaxChannels; c++) predictor_[c] = predictor[c];
     channelDelta_ = channelDelta;
     currentChannel_ = channel;
+    uint32_t at = (uint32_t)(out - window_);
+    run.reader = reader;
+    run.remaining -= at - run.at;
+    run.at = at;
     EndRun(run);
     return symbol == kLongCode ? kNoSymbol : symbol;
 }

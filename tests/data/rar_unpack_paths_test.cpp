@@ -121,6 +121,19 @@ std::vector<STREAMMEMBER> Literals(int (*lengthOf)(int literal), int count) {
     return {{stream.Finish(), count, false, true}};
 }
 
+// One multimedia member of count random deltas over channels channels, each
+// channel's deltas coded with the given lengths.
+std::vector<STREAMMEMBER> AudioDeltas(int (*lengthOf)(int delta), int channels, int count) {
+    std::vector<uint8_t> lengths(257 * channels, 0);
+    for (int channel = 0; channel < channels; channel++)
+        for (int delta = 0; delta < 256; delta++) lengths[257 * channel + delta] = (uint8_t)lengthOf(delta);
+    STREAM stream;
+    stream.AudioTables(channels, lengths);
+    uint32_t seed = 13;
+    for (int i = 0; i < count; i++) stream.Code(lengths, 257 * (i % channels), 257, (int)(Next(&seed) % 256));
+    return {{stream.Finish(), count, false, true}};
+}
+
 struct PATHCASE {
     const char* name;
     std::vector<STREAMMEMBER> (*make)();
@@ -173,6 +186,9 @@ const PATHCASE kCases[] = {
     {"TenBitLiterals", [] { return Literals([](int) { return 10; }, 12000); }},
     // Codes too long for the fast tables, among short ones.
     {"LongLiteralCodes", [] { return Literals([](int literal) { return literal < 128 ? 9 : literal < 192 ? 11 : 15; }, 12000); }},
+    {"TenBitMultimediaCodes", [] { return AudioDeltas([](int) { return 10; }, 4, 12000); }},
+    {"LongMultimediaCodes",
+     [] { return AudioDeltas([](int delta) { return delta < 128 ? 9 : delta < 192 ? 11 : 15; }, 3, 12000); }},
     {"RandomBytes",
      [] {
          // Tables from noise: over-full and sparse code sets, codes longer than
