@@ -46,6 +46,8 @@ void CopyApart(uint8_t* target, const uint8_t* source, uint32_t count) {
 // A match copy inside the window: bytes a byte-by-byte copy would read after
 // writing them must be read after writing them here too, so an overlapping copy
 // goes eight bytes at a time only when it reaches at least eight bytes back.
+// Nothing past the copy is written: the bytes ahead of the unpack position are
+// the last lap's, which far matches still read.
 void CopyInWindow(uint8_t* window, uint32_t to, uint32_t distance, uint32_t length) {
     uint32_t from = (to - distance) & kWindowMask;
     if (to + length > kWindowSize || from + length > kWindowSize) {
@@ -73,16 +75,17 @@ bool IsLiteral(uint32_t entry) { return entry - 1 < kFirstCommandEntry - 1; }
 // a group of them may start when its last one may start this many bits later.
 constexpr int kCodesPerFill = 56 / DECODETABLE::kFastBits;
 constexpr int kGroupBits = (kCodesPerFill - 1) * DECODETABLE::kFastBits;
-constexpr uint32_t kOutOfBudget = 0x10000;  // no entry has this value
+constexpr uint32_t kLimitReached = 0x10000;  // no entry has this value
 
 // Decodes literals to *out while they may start: before outEnd and at a bit
 // offset of at most lastStart. Returns the entry of the first symbol that is
-// not a literal (left unread), or kOutOfBudget when the next one may not start.
+// not a literal (left unread), or kLimitReached when the next one may not
+// start.
 [[gnu::always_inline]] inline uint32_t TakeLiterals(BITREADER* reader, const uint16_t* table, uint8_t** out,
                                                     const uint8_t* outEnd, int64_t lastStart) {
     BITREADER r = *reader;
     uint8_t* o = *out;
-    uint32_t entry = kOutOfBudget;
+    uint32_t entry = kLimitReached;
     auto take = [&]() {
         entry = table[r.bits >> (64 - DECODETABLE::kFastBits)];
         if (!IsLiteral(entry)) return false;
@@ -101,7 +104,7 @@ constexpr uint32_t kOutOfBudget = 0x10000;  // no entry has this value
         if (r.available < DECODETABLE::kFastBits) r.Fill();
         stopped = !take();
     }
-    if (!stopped) entry = kOutOfBudget;
+    if (!stopped) entry = kLimitReached;
     *reader = r;
     *out = o;
     return entry;
@@ -246,7 +249,7 @@ uint32_t RARUNPACK::DecodeLiteralRun() {
         uint8_t* out = window + at;
         uint32_t entry = TakeLiterals(&reader, literalTable_.fast, &out, window + end, run.lastStart);
         at = (uint32_t)(out - window);
-        if (entry == kOutOfBudget || !entry) break;  // a limit, or a long code for the full loop
+        if (entry == kLimitReached || !entry) break;  // a limit, or a long code for the full loop
         if (DECODETABLE::EntrySymbol(entry) == kNewTables) {
             reader.Skip(DECODETABLE::EntryLength(entry));
             symbol = kNewTables;
