@@ -161,7 +161,8 @@ MEMBERRESULT ARCHIVEREADER::ProcessMember(const MEMBERHEADER& header, bool wante
 
     UNPACKOUTPUT output;
     if (wanted) {
-        output.data = (uint8_t*)calloc(1, (size_t)header.unpackedSize + 1);
+        // Not cleared: a member counts as extracted only when every byte was written.
+        output.data = (uint8_t*)malloc((size_t)header.unpackedSize + 1);
         if (!output.data) return MEMBERRESULT::NO_MEMORY;
         output.size = header.unpackedSize;
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "data/archive_reader.h"
 #include "data/rar_cipher.h"
@@ -41,6 +42,10 @@ struct NAMECASE {
     bool found;
 };
 
+void PrintTo(const NAMECASE& c, std::ostream* out) {
+    *out << c.stored << " ~ " << c.requested;
+}
+
 class NameMatching : public testing::TestWithParam<NAMECASE> {};
 
 TEST_P(NameMatching, IgnoresCaseAndSeparators) {
@@ -57,7 +62,10 @@ INSTANTIATE_TEST_SUITE_P(ArchiveReader, NameMatching,
                                          NAMECASE{"data/city.3ds", "data\\city.3ds", true},
                                          NAMECASE{"data\\city.3ds", "city.3ds", false},
                                          NAMECASE{"city.3ds", "city.3d", false},
-                                         NAMECASE{"city.3ds", "city.3dss", false}));
+                                         NAMECASE{"city.3ds", "city.3dss", false}),
+                         [](const testing::TestParamInfo<NAMECASE>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
 
 TEST(ArchiveReader, ADuplicateMemberGivesItsFirstOccurrence) {
     std::string path = ArchiveOf({Stored("twice", Bytes("first")), Stored("TWICE", Bytes("second"))});
@@ -80,7 +88,10 @@ TEST_P(VersionNeeded, MustBe13To20EvenForStoredMembers) {
 INSTANTIATE_TEST_SUITE_P(ArchiveReader, VersionNeeded,
                          testing::Values(VERSIONCASE{12, false}, VERSIONCASE{13, true},
                                          VERSIONCASE{15, true}, VERSIONCASE{20, true},
-                                         VERSIONCASE{21, false}, VERSIONCASE{29, false}));
+                                         VERSIONCASE{21, false}, VERSIONCASE{29, false}),
+                         [](const testing::TestParamInfo<VERSIONCASE>& info) {
+                             return "Version" + std::to_string(info.param.version);
+                         });
 
 // Scrambled forms: prefix, scramble constant, whether it reads.
 struct SCRAMBLECASE {
