@@ -277,22 +277,7 @@ TEST(Keyframer, EveryTrackChunkOfTheTableAttachesAndLogs) {
 
 TEST(Keyframer, LaterTrackOfTheSameIdReplacesTheEarlier) {
     CHUNKWRITER out;
-    out.Begin(0x4D4D);
-    out.Begin(0x3D3D);
-    out.Begin(0x4000);
-    out.Text("A");
-    out.Begin(0x4100);
-    out.End();
-    out.End();
-    out.End();
-    out.Begin(0xB000);
-    out.Begin(0xB002);
-    out.Begin(0xB010);
-    out.Text("A");
-    out.U16(0);
-    out.U16(0);
-    out.I16(-1);
-    out.End();
+    BeginMeshWithOpenNode(&out, "A");
     for (uint32_t keys : {1u, 2u}) {
         out.Begin(0xB020);
         out.U16(0);

@@ -87,3 +87,22 @@ W3DSNODE Node(uint16_t chunkId, const std::string& name, int16_t parent) {
     node.parent = parent;
     return node;
 }
+
+void BeginMeshWithOpenNode(CHUNKWRITER* out, const char* name) {
+    out->Begin(0x4D4D);
+    out->Begin(0x3D3D);
+    out->Begin(0x4000);
+    out->Text(name);
+    out->Begin(0x4100);
+    out->End();
+    out->End();
+    out->End();
+    out->Begin(0xB000);
+    out->Begin(0xB002);
+    out->Begin(0xB010);
+    out->Text(name);
+    out->U16(0);
+    out->U16(0);
+    out->I16(-1);
+    out->End();
+}

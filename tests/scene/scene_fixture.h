@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "scene/scene.h"
+#include "tools/writer3ds/chunk_writer.h"
 #include "tools/writer3ds/writer3ds.h"
 
 // g_Engine as the null device, made once per test program.
@@ -39,3 +40,9 @@ W3DSMESH TriangleMesh(const std::string& name, std::vector<std::array<float, 3>>
 
 // A node of the given chunk id, element name and parent index.
 W3DSNODE Node(uint16_t chunkId, const std::string& name, int16_t parent = -1);
+
+// Starts a raw file whose editor section holds an empty mesh object `name` and
+// whose keyframer section holds one object node for it (no parent), left open
+// for the caller's track chunks: three End() calls close the node, the
+// keyframer section and the file.
+void BeginMeshWithOpenNode(CHUNKWRITER* out, const char* name);

@@ -229,22 +229,7 @@ TEST(UntrustedInput, LongNamesAreCutTo63CharactersAndStillMatch) {
 std::vector<uint8_t> FileWithTrack(uint32_t announced, int keys, int extra = 0,
                                    bool headerOnly = false) {
     CHUNKWRITER out;
-    out.Begin(0x4D4D);
-    out.Begin(0x3D3D);
-    out.Begin(0x4000);
-    out.Text("A");
-    out.Begin(0x4100);
-    out.End();
-    out.End();
-    out.End();
-    out.Begin(0xB000);
-    out.Begin(0xB002);
-    out.Begin(0xB010);
-    out.Text("A");
-    out.U16(0);
-    out.U16(0);
-    out.I16(-1);
-    out.End();
+    BeginMeshWithOpenNode(&out, "A");
     out.Begin(0xB020);
     out.U16(0);
     if (!headerOnly) {
