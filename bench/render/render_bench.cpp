@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/fixtures.h"
 #include "engine/glmain.h"
 #include "render/draw_scene.h"
 #include "render/render_list.h"
@@ -21,26 +22,6 @@
 #include "tools/view/view.h"
 
 namespace {
-
-const std::string kFolder = std::string(QUILLON_FIXTURES) + "/3ds-real/";
-
-struct FIXTURE {
-    const char* label;
-    const char* path;
-};
-
-const FIXTURE kSkeleton = {"skeleton, 33k vertices",
-                           "blitz-research__blitz3d/_release/samples/birdie/LodMesh/SKELETON.3DS"};
-const FIXTURE kFaces = {"pyramid, 31k faces of one texture",
-                        "assimp__assimp/test/models-nonbsd/3DS/pyramob.3DS"};
-const FIXTURE kMeshes = {"187 meshes, 402 nodes", "gx__test3dmodels/test.3ds"};
-
-bool Present(const std::string& path) {
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file) return false;
-    fclose(file);
-    return true;
-}
 
 void Engine() {
     if (g_Engine) return;
@@ -58,7 +39,7 @@ void Engine() {
 void BM_DrawFrame(benchmark::State& state, FIXTURE fixture, int pixels) {
     Engine();
     glViewport(0, 0, pixels == 1 ? 1 : 640, pixels == 1 ? 1 : 480);
-    std::string path = kFolder + fixture.path;
+    std::string path = FixturePath(fixture);
     if (!Present(path)) {
         state.SkipWithError("fixture missing");
         return;

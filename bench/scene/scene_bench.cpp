@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/fixtures.h"
 #include "engine/sysmain.h"
 #include "render/render_list.h"
 #include "render/update_scene.h"
@@ -13,34 +14,13 @@
 
 namespace {
 
-const std::string kFolder = std::string(QUILLON_FIXTURES) + "/3ds-real/";
-
-struct FIXTURE {
-    const char* label;
-    const char* path;
-};
-
-const FIXTURE kSkeleton = {"skeleton 33k vertices",
-                           "blitz-research__blitz3d/_release/samples/birdie/LodMesh/SKELETON.3DS"};
-const FIXTURE kNodes = {"215 dummies", "gx__test3dmodels/test.3ds"};
-const FIXTURE kFaces = {"31k faces", "assimp__assimp/test/models-nonbsd/3DS/pyramob.3DS"};
-const FIXTURE kRobot = {"58-node robot, 7505 rotation keys",
-                        "blitz-research__blitz3d/_release/samples/mak/anim/makbot/mak_robotic.3DS"};
-
-bool Present(const std::string& path) {
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file) return false;
-    fclose(file);
-    return true;
-}
-
 void Engine() {
     if (!g_Engine) CreateDevice(DEVICE_NULL);
 }
 
 void BM_LoadAndPrepare(benchmark::State& state, FIXTURE fixture) {
     Engine();
-    std::string path = kFolder + fixture.path;
+    std::string path = FixturePath(fixture);
     if (!Present(path)) {
         state.SkipWithError("fixture missing");
         return;
@@ -58,7 +38,7 @@ void BM_LoadAndPrepare(benchmark::State& state, FIXTURE fixture) {
 
 void BM_UpdateScene(benchmark::State& state, FIXTURE fixture) {
     Engine();
-    std::string path = kFolder + fixture.path;
+    std::string path = FixturePath(fixture);
     if (!Present(path)) {
         state.SkipWithError("fixture missing");
         return;
@@ -78,10 +58,10 @@ void BM_UpdateScene(benchmark::State& state, FIXTURE fixture) {
 }
 
 BENCHMARK_CAPTURE(BM_LoadAndPrepare, skeleton, kSkeleton)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadAndPrepare, nodes402, kNodes)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadAndPrepare, nodes402, kMeshes)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadAndPrepare, faces31k, kFaces)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_UpdateScene, skeleton, kSkeleton)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_UpdateScene, nodes402, kNodes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_UpdateScene, nodes402, kMeshes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_UpdateScene, robot, kRobot)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
