@@ -37,7 +37,3 @@ private:
 // from (rar_cipher_table.cpp).
 extern const uint8_t kInitialSubstitution[256];
 
-// False while kInitialSubstitution is a stand-in rather than the format's own
-// table: the cipher then agrees with itself (the tool and the reader read each
-// other's members) but not with members encrypted by other archivers.
-extern const bool kInitialSubstitutionIsGenuine;

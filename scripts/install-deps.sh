@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libbenchmark-dev libstb-dev libpng-dev
   # tests: an X server, input and screenshots, independent readers and encoders
   xvfb xauth xdotool imagemagick
+  # the fonts an X server needs to show the message boxes as dialogs
+  xfonts-base
   unar lib3ds-dev libjpeg-turbo-progs lame
 )
 

@@ -168,6 +168,26 @@ INSTANTIATE_TEST_SUITE_P(
         FAILURECASE{"ParentInName", "a x.ork sub/../text.txt", 1, "names with \"..\" cannot be stored"}),
     [](const testing::TestParamInfo<FAILURECASE>& info) { return info.param.name; });
 
+// A wrong password fails every encrypted member, packed or stored, and leaves no
+// file under any member's name: nothing partial or garbled lands on disk.
+TEST(Ork, WrongPasswordExtractsNothing) {
+    std::string folder = WriteContent({{"packed.txt", Bytes(std::string(4000, 'p') + "end")},
+                                       {"stored.bin", Bytes("short and stored")}});
+    ASSERT_EQ(RunOrk(kOrk + " a -m3 -pright packed.ork packed.txt", folder).exitCode, 0);
+    ASSERT_EQ(RunOrk(kOrk + " a -m0 -pright stored.ork stored.bin", folder).exitCode, 0);
+    for (const char* archive : {"packed.ork", "stored.ork"}) {
+        std::string out = folder + "/out-" + archive;
+        RUN run = RunOrk(kOrk + " x -pwrong " + archive + " " + out, folder);
+        EXPECT_EQ(run.exitCode, 1) << archive;
+        EXPECT_NE(run.err.find("wrong password?"), std::string::npos) << run.err;
+        EXPECT_FALSE(Exists(out + "/packed.txt"));
+        EXPECT_FALSE(Exists(out + "/stored.bin"));
+    }
+    std::string out = folder + "/out-right";
+    EXPECT_EQ(RunOrk(kOrk + " x -pright packed.ork " + out, folder).exitCode, 0);
+    EXPECT_EQ(ReadWhole(out + "/packed.txt"), Bytes(std::string(4000, 'p') + "end"));
+}
+
 TEST(Ork, ExtractionStaysInsideItsFolder) {
     RAWARCHIVE archive;
     for (const char* name : {"/absolute.txt", "..\\up.txt", "a\\..\\..\\up2.txt", "C:\\drive.txt",

@@ -116,8 +116,6 @@ TEST_F(RealArchives, MembersAreFoundByNameThroughTheEnginePath) {
 }
 
 TEST_F(RealArchives, EncryptedMembersDecryptWithTheirPassword) {
-    if (!kInitialSubstitutionIsGenuine)
-        GTEST_SKIP() << "the cipher's initial substitution table is a stand-in";
     for (const auto& [row, outcome] : pairs_) {
         if (!Complete(row) || Version15Packed(row) || !row.encrypted) continue;
         EXPECT_EQ(outcome.result, MEMBERRESULT::OK) << row.file << " " << row.member;

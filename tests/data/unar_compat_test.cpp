@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <tuple>
 
-#include "data/rar_cipher.h"
 #include "tests/data/archive_fixture.h"
 #include "tests/data/content_set.h"
 
@@ -68,20 +68,44 @@ INSTANTIATE_TEST_SUITE_P(
                     UNARMODE{"SolidStored", "-m0 -s", ""}),
     [](const testing::TestParamInfo<UNARMODE>& info) { return info.param.name; });
 
-class UnarDecrypts : public testing::TestWithParam<UNARMODE> {};
+// Every mode, encrypted, with passwords of one character (paired with the
+// terminator), sixteen (one key block), seventeen (a second block) and 127.
+struct ENCRYPTEDMODE {
+    const char* name;
+    const char* options;
+};
+
+void PrintTo(const ENCRYPTEDMODE& mode, std::ostream* out) { *out << mode.name; }
+
+const ENCRYPTEDMODE kEncryptedModes[] = {
+    {"Stored", "-m0"},         {"Level1", "-m1"},          {"Level2", "-m2"},
+    {"Level3", "-m3"},         {"Level4", "-m4"},          {"Level5", "-m5"},
+    {"Solid", "-m3 -s"},       {"Multimedia", "-m5 -mm"},  {"SolidMultimedia", "-m5 -s -mm"},
+};
+
+std::string PasswordOfLength(size_t length) {
+    std::string password;
+    for (size_t i = 0; i < length; i++) password += (char)('a' + (i * 7) % 26);
+    return password;
+}
+
+class UnarDecrypts : public testing::TestWithParam<std::tuple<ENCRYPTEDMODE, size_t>> {};
 
 TEST_P(UnarDecrypts, EveryEncryptedOrkArchive) {
     if (!UnarInstalled()) GTEST_SKIP() << "unar is not installed";
-    if (!kInitialSubstitutionIsGenuine)
-        GTEST_SKIP() << "the cipher's initial substitution table is a stand-in";
-    ExpectUnarAgrees(GetParam());
+    const auto& [mode, length] = GetParam();
+    std::string password = PasswordOfLength(length);
+    std::string name = std::string(mode.name) + "Password" + std::to_string(length);
+    std::string options = std::string(mode.options) + " -p" + password;
+    ExpectUnarAgrees(UNARMODE{name.c_str(), options.c_str(), password.c_str()});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ork, UnarDecrypts,
-    testing::Values(UNARMODE{"Stored", "-m0 -psecret", "secret"},
-                    UNARMODE{"Packed", "-m3 -psecret", "secret"},
-                    UNARMODE{"SolidMultimedia", "-m5 -s -mm -p'sixteen chars!!!'", "sixteen chars!!!"}),
-    [](const testing::TestParamInfo<UNARMODE>& info) { return info.param.name; });
+    testing::Combine(testing::ValuesIn(kEncryptedModes), testing::Values(1, 16, 17, 127)),
+    [](const testing::TestParamInfo<std::tuple<ENCRYPTEDMODE, size_t>>& info) {
+        return std::string(std::get<0>(info.param).name) + "Password" +
+               std::to_string(std::get<1>(info.param));
+    });
 
 }  // namespace

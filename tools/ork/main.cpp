@@ -111,10 +111,6 @@ int main(int argc, char** argv) {
     if (line.command == "a") {
         if (operands.size() < 2) return Usage("ork a needs an archive and at least one file");
         line.write.scrambleConstant = ScrambleConstant();
-        if (line.passwordGiven && !kInitialSubstitutionIsGenuine)
-            fputs("ork: warning: this build encrypts with a stand-in cipher table; only readers "
-                  "built the same way can decrypt these members\n",
-                  stderr);
         return AddCommand(operands[0], {operands.begin() + 1, operands.end()}, line.write);
     }
     if (line.command != "l" && line.command != "t" && line.command != "x")

@@ -2,7 +2,8 @@
 # Under a real X server (Xvfb): the greeting is a real dialog that holds the
 # program until it is answered; the window appears with a 640 x 480 client area,
 # shows the colour its effect clears to, and quits with exit code 0 when Escape
-# is typed with xdotool. Also: the fullscreen demo on a display without a
+# is typed with xdotool. An X server without fonts cannot show the dialog: the
+# box then goes to standard error, saying once why. Also: the fullscreen demo on a display without a
 # 640 x 480 mode ends with the fullscreen error and exit code 0.
 set -u
 build=$1
@@ -64,6 +65,15 @@ rm -f "$inner"
 [ $rc -eq 0 ] || exit $rc
 
 log=$(mktemp)
+SDL_AUDIODRIVER=dummy QUILLON_ESCAPE_AFTER_FRAMES=3 timeout -s KILL 60 \
+  xvfb-run -a -s "-screen 0 1024x768x24 -fp built-ins" "$build/bin/demo_window" >"$log" 2>&1
+rc=$?
+grep -q "^Party version!: Zarnoth$" "$log" || { cat "$log"; echo "FAIL: greeting not on stderr"; exit 1; }
+[ "$(grep -c "cannot show a dialog" "$log")" = 1 ] \
+  || { cat "$log"; echo "FAIL: the reason is not given exactly once"; exit 1; }
+[ $rc -eq 0 ] || { cat "$log"; echo "FAIL: demo_window exited with $rc"; exit 1; }
+echo "ok: without fonts the greeting goes to standard error with the reason"
+
 QUILLON_AUTO_OK=1 SDL_AUDIODRIVER=dummy timeout -s KILL 60 \
   xvfb-run -a -s "-screen 0 1024x768x24" "$build/bin/demo" >"$log" 2>&1
 rc=$?
