@@ -9,6 +9,10 @@ packages=(
   libsdl2-dev libmpg123-dev libjpeg62-turbo-dev
   libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri
   libgtest-dev libbenchmark-dev libstb-dev libpng-dev
+  # the content generator: text on pictures, the music's MP3 encoder
+  libfreetype-dev fonts-dejavu-core libmp3lame-dev
+  # video capture: encoding and muxing, and ffprobe to check what was written
+  libavcodec-dev libavformat-dev libavutil-dev libswresample-dev libswscale-dev ffmpeg
   # tests: an X server, input and screenshots, independent readers and encoders
   xvfb xauth xdotool imagemagick
   # the fonts an X server needs to show the message boxes as dialogs

@@ -1,0 +1,86 @@
+// The content set and its archive.
+#include "tools/content/content_set.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/settings.h"
+#include "tools/ork/archive_writer.h"
+
+namespace {
+// 1 January 2026, 12:00: every member carries this date, so that the archive's
+// bytes do not depend on when it was made.
+const uint32_t kMemberDosTime = (46u << 25) | (1u << 21) | (1u << 16) | (12u << 11);
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file) return false;
+    bool written = bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return fclose(file) == 0 && written;
+}
+
+void RemoveStaging(const std::string& folder, const CONTENTSET& set) {
+    for (const CONTENTMEMBER& member : set.Members()) unlink((folder + "/" + member.name).c_str());
+    rmdir(folder.c_str());
+}
+}  // namespace
+
+void CONTENTSET::Add(const std::string& name, std::vector<uint8_t> bytes) {
+    if (Has(name)) {
+        fprintf(stderr, "quillon-content: two members named %s\n", name.c_str());
+        abort();
+    }
+    m_Members.push_back({name, std::move(bytes)});
+}
+
+bool CONTENTSET::Has(const std::string& name) const { return Find(name) != nullptr; }
+
+const std::vector<uint8_t>* CONTENTSET::Find(const std::string& name) const {
+    for (const CONTENTMEMBER& member : m_Members)
+        if (strcasecmp(member.name.c_str(), name.c_str()) == 0) return &member.bytes;
+    return nullptr;
+}
+
+bool CONTENTSET::WriteFiles(const std::string& folder, std::string* error) const {
+    for (const CONTENTMEMBER& member : m_Members)
+        if (!WriteFile(folder + "/" + member.name, member.bytes)) {
+            *error = "cannot write " + folder + "/" + member.name;
+            return false;
+        }
+    return true;
+}
+
+bool PackArchive(const CONTENTSET& set, const std::string& path, const PACKOPTIONS& options,
+                 std::string* error) {
+    std::string staging = path + ".members";
+    RemoveStaging(staging, set);
+    if (mkdir(staging.c_str(), 0755) != 0) {
+        *error = "cannot create " + staging;
+        return false;
+    }
+    bool ok = set.WriteFiles(staging, error);
+    if (ok) {
+        std::vector<ARCHIVEMEMBER> members;
+        for (const CONTENTMEMBER& member : set.Members()) {
+            ARCHIVEMEMBER entry;
+            entry.name = member.name;
+            entry.sourcePath = staging + "/" + member.name;
+            entry.dosTime = kMemberDosTime;
+            members.push_back(entry);
+        }
+        WRITEOPTIONS write;
+        write.level = options.level;
+        write.multimedia = options.multimedia;
+        write.solid = options.solid;
+        if (options.encrypt) write.password = ArchivePassword();
+        write.scramble = options.scramble;
+        write.scrambleConstant = ScrambleConstant();
+        ok = WriteArchive(path, members, write, error);
+    }
+    RemoveStaging(staging, set);
+    return ok;
+}
