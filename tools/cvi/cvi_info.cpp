@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "image/cvianim.h"
+#include "tools/cvi/cvi_bytes.h"
+#include "tools/cvi/cvi_reader.h"
 #include "tools/cvi/cvi_tool.h"
 #include "tools/cvi/jpeg_probe.h"
 
@@ -15,19 +17,6 @@ void PrintHeader(const uint8_t* data) {
     printf("header:  %s version %u, %u x %u pixels, %u/%u frames per second\n", CVI_MAGIC,
            GetWord(data + 4), GetWord(data + 8), GetWord(data + 12), GetWord(data + 16),
            GetWord(data + 20));
-}
-
-// The layout problem that makes the engine refuse the file, or null.
-const char* LayoutProblem(const std::vector<uint8_t>& file) {
-    if (file.size() < CVI_TABLE_OFFSET) return "header cut short";
-    uint64_t count = GetWord(file.data() + CVI_COUNT_OFFSET);
-    if (count == 0) return "no frames";
-    uint64_t framesStart = CVI_TABLE_OFFSET + 4 * count;
-    if (framesStart > file.size()) return "frame table runs past the end of the file";
-    uint64_t total = 0;
-    for (uint64_t i = 0; i < count; ++i) total += GetWord(file.data() + CVI_TABLE_OFFSET + 4 * i);
-    if (total > file.size() - framesStart) return "frames run past the end of the file";
-    return nullptr;
 }
 
 // One line per frame; false if any frame would not play as the engine expects.
@@ -72,7 +61,7 @@ int RunInfo(const std::vector<std::string>& arguments) {
         return CVI_EXIT_BAD_INPUT;
     }
     printf("file:    %s, %zu bytes\n", path.c_str(), file.size());
-    if (const char* layout = LayoutProblem(file)) {
+    if (const char* layout = CviLayoutProblem(file)) {
         printf("refused: %s\n", layout);
         return CVI_EXIT_BAD_INPUT;
     }

@@ -1,9 +1,9 @@
-// Small file and number helpers of the cvi tool.
+// Small file and number helpers of the CVI library.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "tools/cvi/cvi_tool.h"
+#include "tools/cvi/cvi_bytes.h"
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* problem) {
     FILE* file = fopen(path.c_str(), "rb");
