@@ -14,6 +14,7 @@
 
 #include "engine/sysmain.h"
 
+struct CAMERA;
 struct SCENE3DS;
 class CVIANIM;
 class SPRITE2D;
