@@ -2,6 +2,9 @@
 // Scenes come before the pictures rendered from them.
 #include "tools/content/content_plan.h"
 
+#include "tools/content/pictures/pictures.h"
+
 const CONTENTPART kContentPlan[] = {
+    {"pictures", BuildPictures},
     {nullptr, nullptr},
 };
