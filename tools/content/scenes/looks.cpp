@@ -1,0 +1,41 @@
+// Effect looks, as the effects set them.
+#include "tools/content/scenes/looks.h"
+
+namespace {
+void LinearFog(STILLLOOK* look, float r, float g, float b, float start, float end) {
+    look->fog = true;
+    look->fogColour[0] = r, look->fogColour[1] = g, look->fogColour[2] = b;
+    look->fogStart = start, look->fogEnd = end;
+}
+
+void Colour(STILLLOOK* look, float r, float g, float b) {
+    look->colour[0] = r, look->colour[1] = g, look->colour[2] = b;
+}
+}  // namespace
+
+STILLLOOK EffectLook(const std::string& scene, const std::string& camera) {
+    STILLLOOK look;
+    if (scene == "sampler.3ds") {
+        look.cullFaces = true;
+        LinearFog(&look, 0.6f, 0.65f, 0.75f, 10, 900);
+    } else if (scene == "city.3ds") {
+        // The flight: dusk fog; the strikes through Camera02 tinted red and
+        // widened by 40 degrees; the targeting view widened by 100.
+        look.cullFaces = true;
+        LinearFog(&look, 0.7f, 0.7f, 0.8f, 10, 3500);
+        if (camera == "Camera02") {
+            Colour(&look, 0.5f, 0.3f, 0.3f);
+            look.fovAddition = 40;
+        } else if (camera == "Camera03") {
+            Colour(&look, 0.5f, 0.3f, 0.3f);
+            look.fovAddition = 100;
+        }
+    } else if (scene == "city2.3ds") {
+        // Black fog turned inside out: its start follows the first camera's
+        // target (set per frame by the still's caller; this is a middle value).
+        look.cullFaces = true;
+        LinearFog(&look, 0, 0, 0, 1100, -300);
+        Colour(&look, 0.7f, 0.7f, 1.0f);
+    }
+    return look;
+}
