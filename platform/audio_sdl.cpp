@@ -30,6 +30,9 @@ struct AudioOutput {
     std::atomic<unsigned long long> framesPlayed{0};
 };
 
+// Set by DisableAudioOutput: BASS_Init then fails as without a device.
+bool g_OutputDisabled = false;
+
 // Never destroyed: the audio thread may still run while the process exits.
 AudioOutput& Output() {
     static AudioOutput* output = new AudioOutput();
@@ -111,6 +114,7 @@ bool StreamBytes(BOOL mem, const void* file, DWORD offset, DWORD length,
 }  // namespace
 
 BOOL BASS_Init(int device, DWORD freq, DWORD, HWND) {
+    if (g_OutputDisabled) return FALSE;
     if (Output().device || device != -1 || freq == 0 || freq > kHighestRate) return FALSE;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return FALSE;
     if (!OpenOutput((int)freq)) {
@@ -161,6 +165,8 @@ BOOL BASS_StreamPlay(HSTREAM handle, BOOL flush, DWORD) {
 }
 
 namespace platform {
+
+void DisableAudioOutput() { g_OutputDisabled = true; }
 
 unsigned long long AudioFramesPlayed() { return Output().framesPlayed; }
 

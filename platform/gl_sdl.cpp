@@ -6,6 +6,9 @@ namespace {
 // The one pixel format the layer offers: RGBA, double-buffered, with depth.
 const int kOnlyFormat = 1;
 
+platform::PresentHook g_PresentHook = nullptr;
+void* g_PresentHookUser = nullptr;
+
 void SetGlAttributes(const PIXELFORMATDESCRIPTOR& description) {
     bool deep = description.cColorBits > 16;
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, deep ? 8 : 5);
@@ -76,8 +79,18 @@ BOOL wglDeleteContext(HGLRC context) {
     return TRUE;
 }
 
+namespace platform {
+
+void SetPresentHook(PresentHook hook, void* user) {
+    g_PresentHook = hook;
+    g_PresentHookUser = hook ? user : nullptr;
+}
+
+}  // namespace platform
+
 BOOL SwapBuffers(HDC dc) {
     if (!dc || !dc->window) return FALSE;
+    if (g_PresentHook) g_PresentHook(g_PresentHookUser);
     SDL_GL_SwapWindow(dc->window->sdl);
     platform::NoteFramePresented();
     return TRUE;

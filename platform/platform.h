@@ -26,6 +26,16 @@ bool FullscreenModeActive();
 // Frames presented by SwapBuffers since the process started.
 unsigned long SwapCount();
 
+// Video capture watches every presented frame: SwapBuffers calls the hook with
+// the frame's GL context current and before the back buffer is presented, so
+// its pixels can still be read. One hook at a time; null removes it.
+typedef void (*PresentHook)(void* user);
+void SetPresentHook(PresentHook hook, void* user);
+
+// From now on BASS_Init fails and no audio device is opened, as on a machine
+// without one: for programs that render the demo rather than play it.
+void DisableAudioOutput();
+
 // Decodes a whole MP3 file to interleaved signed 16-bit samples at the file's own
 // rate and channel count, with the decoder the audio streams use, independent of
 // any audio device. False (and no samples) when the file is missing or not MP3.
