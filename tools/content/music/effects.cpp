@@ -70,14 +70,14 @@ void Strike(const NOTE& note, float tone, PRNG* random, SOUND* out) {
             l += value * (1.0f - 0.6f * u);
             r += value * (0.4f + 0.6f * u);
         } else {
-            float body = 1.1f * boom.Next(t, 110.0f, 34.0f, 0.09f) * Decay(t, 0.45f) * std::fmin(1.0f, t * 3000.0f);
+            float body = 1.1f * boom.Next(t, 110.0f, 34.0f, 0.09f) * Decay(t, 0.35f) * std::fmin(1.0f, t * 3000.0f);
             l += body;
             r += body;
             crack.Next(random, 1.4f * Decay(t, 0.05f), &l, &r);
             crunch.Next(random, 2.2f * Decay(t, 0.25f), &l, &r);
             debris.Set(200.0f + 1400.0f * Decay(t, 0.25f), 0.2f);
-            debris.Next(random, 0.9f * Decay(t, 0.8f), &l, &r);
-            float crackleRate = 60.0f * Decay(t, 0.6f);
+            debris.Next(random, 0.9f * Decay(t, 0.4f), &l, &r);
+            float crackleRate = 60.0f * Decay(t, 0.35f);
             l += 0.25f * crackles[0].Next(random, crackleRate);
             r += 0.25f * crackles[1].Next(random, crackleRate);
         }
@@ -108,9 +108,9 @@ void Launch(const NOTE& note, float tone, PRNG* random, SOUND* out) {
             float u = 1.0f + t / build;     // 0..1 over the build
             float level = u * u * u;
             rumble.Set(70.0f + 260.0f * u, 0.3f);
-            rumble.Next(random, 1.2f * level, &l, &r);
-            float value = 0.10f * level * whineFilter.Process(whine.Next(140.0 + 260.0 * u * u))
-                        + 0.35f * level * sub.Next(32.0 + 10.0 * u);
+            rumble.Next(random, 0.45f * level, &l, &r);
+            float value = 0.06f * level * whineFilter.Process(whine.Next(140.0 + 260.0 * u * u))
+                        + 0.2f * level * sub.Next(32.0 + 10.0 * u);
             l += value;
             r += value;
         } else {

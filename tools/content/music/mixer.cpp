@@ -100,8 +100,12 @@ void Render(const PATCH& patch, const std::vector<NOTE>& notes, uint64_t seed, S
 void Place(const PATCH& patch, const NOTE& first, const SOUND& sound, BUSES* buses) {
     float pan = std::clamp(patch.pan + first.pan, -1.0f, 1.0f);
     float angle = (float)((pan + 1.0f) * kPi / 4.0);
-    float gainLeft = patch.gain * (float)std::sqrt(2.0) * std::cos(angle);
-    float gainRight = patch.gain * (float)std::sqrt(2.0) * std::sin(angle);
+    // Pitched voices shape their own velocity (filter and level); drums and
+    // effects take it here.
+    bool pitched = patch.kind == VOICEKIND::SYNTH || patch.kind == VOICEKIND::FM;
+    float level = patch.gain * (pitched ? 1.0f : first.velocity);
+    float gainLeft = level * (float)std::sqrt(2.0) * std::cos(angle);
+    float gainRight = level * (float)std::sqrt(2.0) * std::sin(angle);
     long origin = buses->Frame(first.start) - (long)sound.preroll;
     long begin = std::max(0L, -origin);
     long end = std::min((long)sound.Frames(), (long)buses->frames - origin);
@@ -163,7 +167,15 @@ void RenderNotes(const SCORE& score, BUSES* buses) {
 
 // Reverb, echo, a highpass under the lowest notes, the bus compressor and the
 // limiter, frame by frame; the limiter's look-ahead is taken back out.
-std::vector<float> Master(const BUSES& buses) {
+// Master gain of the closing fade: a half cosine from 1 to 0.
+float FadeGain(const SCORE& score, double seconds) {
+    if (seconds <= score.FadeStart()) return 1.0f;
+    if (seconds >= score.FadeEnd()) return 0.0f;
+    double u = (seconds - score.FadeStart()) / (score.FadeEnd() - score.FadeStart());
+    return (float)(0.5 + 0.5 * std::cos(kPi * u));
+}
+
+std::vector<float> Master(const SCORE& score, const BUSES& buses) {
     REVERBSETTINGS hall;
     hall.decaySeconds = 3.2f;
     hall.damping = 5500.0f;
@@ -185,8 +197,9 @@ std::vector<float> Master(const BUSES& buses) {
             right = buses.right[n];
             echo.Process(buses.echo[n], buses.echo[n], &left, &right);
             reverb.Process(buses.reverb[n], buses.reverb[n], &left, &right);
-            left = subLeft.Highpass(left);
-            right = subRight.Highpass(right);
+            float fade = FadeGain(score, buses.start + (double)n / kSampleRate);
+            left = subLeft.Highpass(left) * fade;
+            right = subRight.Highpass(right) * fade;
             compressor.Process(&left, &right);
         }
         float limitedLeft, limitedRight;
@@ -212,7 +225,7 @@ std::vector<float> RenderScore(const SCORE& score, double from, double to) {
     buses.echo.assign(buses.frames, 0.0f);
     BuildDuckCurves(score, &buses);
     RenderNotes(score, &buses);
-    std::vector<float> mixed = Master(buses);
+    std::vector<float> mixed = Master(score, buses);
     size_t skip = (size_t)buses.Frame(from);
     size_t frames = (size_t)std::lround((to - from) * kSampleRate);
     if (skip + frames > buses.frames) frames = buses.frames - skip;

@@ -95,10 +95,12 @@ float OSCILLATOR::Next(double hz, double phaseOffset) {
         break;
     }
     case WAVE::TRIANGLE: {
-        // The slope jumps by 8 per period at each corner: 8 dt per sample.
+        // The slope turns by 8 per period at each corner, 8 dt per sample;
+        // PolyBlamp is the integral of the residual of a step of 2, so the
+        // corner takes 4 dt of it.
         value = t < 0.5 ? (float)(4.0 * t - 1.0) : (float)(3.0 - 4.0 * t);
         double half = t + 0.5;
-        value += (float)(8.0 * dt) * (PolyBlamp(t, dt) - PolyBlamp(half >= 1.0 ? half - 1.0 : half, dt));
+        value += (float)(4.0 * dt) * (PolyBlamp(t, dt) - PolyBlamp(half >= 1.0 ? half - 1.0 : half, dt));
         break;
     }
     case WAVE::NOISE:

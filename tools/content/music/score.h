@@ -35,10 +35,18 @@ public:
 
     double Length() const { return m_Length; }
     void SetLength(double seconds) { m_Length = seconds; }
+    // The master fades to silence between these two times.
+    void SetFadeOut(double start, double end) {
+        m_FadeStart = start;
+        m_FadeEnd = end;
+    }
+    double FadeStart() const { return m_FadeStart; }
+    double FadeEnd() const { return m_FadeEnd; }
 
 private:
     std::vector<PATCH> m_Patches;
     std::vector<NOTE> m_Notes;
     int m_LastPhrase = 0;
     double m_Length = 0.0;
+    double m_FadeStart = 1e9, m_FadeEnd = 1e9;
 };

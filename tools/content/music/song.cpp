@@ -16,5 +16,6 @@ SCORE ComposeSong() {
     ComposeUnderwater(song);
     ComposeDawn(song);
     score.SetLength(cue::kEnd);
+    score.SetFadeOut(cue::kEnd - 3.0, cue::kEnd - 0.3);
     return score;
 }

@@ -60,13 +60,13 @@ void Countdown(SONGCONTEXT& song, const GRID& grid) {
     WRITER& w = *song.writer;
     const INSTRUMENTS& b = *song.band;
     w.Voicing().clear();
-    w.Pads(b.strings, grid, 16, ParseProgression("Esus4 E"), 4, 52, 71, 0.9f);
+    w.Pads(b.strings, grid, 16, ParseProgression("Esus4 E"), 4, 52, 71, 0.7f);
     w.Bass(b.bass, grid, 16, ParseProgression("E:2"), "R R R R R R R R", 0.7f, 28);
-    w.Drums(b.kick, grid, 16, 2, "x...x...x...x.x.", 0.8f);
-    w.Drums(b.snare, grid, 16, 1, "o.o.o.o.oooooooo", 0.7f, 60.0f, 0.12f);
-    w.Drums(b.snare, grid, 17, 1, "xxxxxxxxXXXXXXXX", 0.8f, 60.0f, 0.1f);
-    w.Drums(b.tom, grid, 17, 1, "x...x...x.x.xxxx", 0.5f, 43.0f, 0.3f);
-    w.Hit(b.riser, cue::kLaunch, 4.0, 52.0f, 0.7f);
+    w.Drums(b.kick, grid, 16, 2, "x...x...x...x.x.", 0.6f);
+    w.Drums(b.snare, grid, 16, 1, "o.o.o.o.oooooooo", 0.5f, 60.0f, 0.12f);
+    w.Drums(b.snare, grid, 17, 1, "xxxxxxxxXXXXXXXX", 0.55f, 60.0f, 0.1f);
+    w.Drums(b.tom, grid, 17, 1, "x...x...x.x.xxxx", 0.35f, 43.0f, 0.3f);
+    w.Hit(b.riser, cue::kLaunch, 4.0, 52.0f, 0.5f);
 }
 
 void Launch(SONGCONTEXT& song) {

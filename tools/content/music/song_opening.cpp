@@ -69,15 +69,15 @@ void Strikes(SONGCONTEXT& song) {
     const float tones[4] = {0.0f, 0.3f, -0.2f, 0.5f};
     const float pans[4] = {-0.25f, 0.3f, -0.1f, 0.15f};
     for (int i = 0; i < 4; ++i) {
-        w.Hit(b.strike, cue::kStrikes[i], 2.4, 60.0f, 1.0f, pans[i], tones[i]);
+        w.Hit(b.strike, cue::kStrikes[i], 1.9, 60.0f, 1.0f, pans[i], tones[i]);
         w.Hit(b.kick, cue::kStrikes[i], 0.5, 57.0f, 1.0f);
     }
     auto chords = ParseProgression("Dm Bb F E");
     w.Voicing().clear();
-    w.Pads(b.darkPad, grid, 0, chords, 4, 50, 67, 0.6f);
+    w.Pads(b.darkPad, grid, 0, chords, 4, 50, 67, 0.45f);
     w.Bass(b.subBass, grid, 0, chords, "R - - - - - - -", 0.6f, 26);
-    w.Drums(b.tom, grid, 0, 3, "......x...x.x.x.", 0.35f, 45.0f, 0.35f, -0.2f);
-    w.Drums(b.tom, grid, 0, 3, ".........x....x.", 0.3f, 40.0f, 0.4f, 0.25f);
+    w.Drums(b.tom, grid, 0, 3, "......x...x.x.x.", 0.25f, 45.0f, 0.35f, -0.2f);
+    w.Drums(b.tom, grid, 0, 3, ".........x....x.", 0.22f, 40.0f, 0.4f, 0.25f);
     w.Drums(b.hat, grid, 0, 3, "..x...x...x...x.", 0.5f, 58.0f, 0.05f);
     w.Drums(b.snare, grid, 3, 1, "....oooxoxxxXXXX", 0.8f, 60.0f, 0.12f);
     w.Drums(b.tom, grid, 3, 1, "..........x.x.xx", 0.6f, 41.0f, 0.3f);
