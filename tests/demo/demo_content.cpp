@@ -165,8 +165,8 @@ BYTES PlateScene(const std::vector<PLATECAMERA>& cameras, uint32_t segmentEnd) {
     return Write3DS(scene);
 }
 
-BYTES OnePlate(const std::string& texture) {
-    return PlateScene({{"Camera01", texture, {}, {}}}, content::kSceneFrames - 1);
+BYTES OnePlate(const std::string& texture, int frames = content::kSceneFrames) {
+    return PlateScene({{"Camera01", texture, {}, {}}}, (uint32_t)frames - 1);
 }
 
 // ---- the member set ---------------------------------------------------------
@@ -199,7 +199,7 @@ std::vector<MEMBER> Members() {
     picture(kTarget1);
     picture(kTarget2);
     members.push_back({"mbase.3ds", OnePlate("base.tga")});
-    members.push_back({"launch.cvi", Animation(kLaunchFrames, 2)});
+    members.push_back({"launch.cvi", Animation(kLaunchFrames, 3)});
     // The rocket plate stands in view at frame 830 and far to the side at 0.
     const float far = 50000.0f;
     members.push_back(
@@ -210,7 +210,7 @@ std::vector<MEMBER> Members() {
                        W3DSVECTORKEY(kRocketFrames - 1, kPlateDistance, far, 0)},
                       {}}},
                     kRocketFrames - 1)});
-    members.push_back({"man.3ds", OnePlate("white.tga")});
+    members.push_back({"man.3ds", OnePlate("white.tga", kManFrames)});
     picture(kManKiller);
     picture(kManWatcher);
     picture(kHead2);

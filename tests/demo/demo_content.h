@@ -50,12 +50,13 @@ constexpr PICTURE kCredits[4] = {{"ky.jpg", 32, 16, {200, 0, 0}},
 
 // Frame animations: 16 x 16 frames of these colours, in order.
 constexpr SHADE kExplosionFrames[3] = {{200, 0, 0}, {0, 200, 0}, {0, 0, 200}};
-constexpr SHADE kLaunchFrames[2] = {{200, 200, 0}, {0, 200, 200}};
+constexpr SHADE kLaunchFrames[3] = {{200, 200, 0}, {0, 200, 200}, {200, 0, 200}};
 constexpr int kAnimSide = 16;
 
 // Frame counts (segment end + 1) of the scenes.
 constexpr int kSceneFrames = 101;
 constexpr int kRocketFrames = 1001;
+constexpr int kManFrames = 300;  // past frame 156, where the man scene slows down
 // city2.3ds: the first camera's target moves along scene z from 0 at frame 0
 // to this at the last frame.
 constexpr float kCity2TargetTravel = 40.0f;
