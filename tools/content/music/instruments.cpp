@@ -156,7 +156,7 @@ void AddPads(SCORE* score, INSTRUMENTS* band) {
 }
 
 void AddLeads(SCORE* score, INSTRUMENTS* band) {
-    PATCH lead = Synth(0.12f, 0.28f, 0.22f, 0.0f);
+    PATCH lead = Synth(0.17f, 0.28f, 0.22f, 0.0f);
     SYNTHSETTINGS& s = lead.synth;
     s.wave1 = WAVE::SAW;
     s.unison = 2;
@@ -180,7 +180,7 @@ void AddLeads(SCORE* score, INSTRUMENTS* band) {
     band->lead = Add(score, "lead", lead);
 
     PATCH soft = lead;
-    soft.gain = 0.12f * kMusicLevel;
+    soft.gain = 0.16f * kMusicLevel;
     soft.reverbSend = 0.4f;
     soft.delaySend = 0.3f;
     soft.synth.wave1 = WAVE::TRIANGLE;
