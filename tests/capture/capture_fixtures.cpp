@@ -71,7 +71,8 @@ std::vector<unsigned char> MusicWav(int rate, double seconds, double onset) {
     auto text = [&wav](const char* s) { wav.insert(wav.end(), s, s + 4); };
     text("RIFF");
     PutLittleEndian(&wav, 36 + dataBytes, 4);
-    text("WAVEfmt ");
+    text("WAVE");
+    text("fmt ");
     PutLittleEndian(&wav, 16, 4);
     PutLittleEndian(&wav, 1, 2);
     PutLittleEndian(&wav, 2, 2);
@@ -189,6 +190,13 @@ std::string MakeMusic(const std::string& name, double seconds, double onset) {
     std::ofstream(wav, std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size());
     std::string command = "lame --quiet -b 128 '" + wav + "' '" + mp3 + "'";
     return system(command.c_str()) == 0 ? mp3 : "";
+}
+
+double MusicSeconds(const std::string& mp3) {
+    std::vector<int16_t> samples;
+    int rate = 0, channels = 0;
+    if (!platform::DecodeMp3File(mp3.c_str(), &samples, &rate, &channels)) return -1;
+    return (double)(samples.size() / (size_t)channels) / rate;
 }
 
 std::map<std::string, std::string> ProbeStream(const std::string& file, const std::string& stream) {

@@ -68,6 +68,9 @@ bool FfprobeAvailable();
 // `onset` seconds a loud 440 Hz tone. Made once per name.
 std::string MakeMusic(const std::string& name, double seconds, double onset);
 
+// The length of an MP3 file as the platform's decoder decodes it.
+double MusicSeconds(const std::string& mp3);
+
 // ffprobe's values for one stream ("v:0", "a:0") of a file, frames counted;
 // empty when there is no such stream.
 std::map<std::string, std::string> ProbeStream(const std::string& file, const std::string& stream);

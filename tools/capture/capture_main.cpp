@@ -135,9 +135,9 @@ void RunDemo(const CAPTUREOPTIONS& options, CAPTURESESSION* session) {
 void PrintStats(const CAPTURETIMES& times, const CAPTUREPLAN& plan, const VIRTUALDISPLAY& display) {
     double seconds = (double)(plan.endFrame - plan.firstFrame) / display.Fps();
     double runSeconds = display.FrameTime(plan.endFrame) / 1e6;
-    printf("video_seconds=%.3f\nrun_seconds=%.3f\nwall_seconds=%.3f\nrender_seconds=%.3f\n"
-           "encode_seconds=%.3f\nwall_per_run_second=%.4f\n",
-           seconds, runSeconds, times.wall, times.render, times.encode,
+    printf("video_seconds=%.3f\nrun_seconds=%.3f\nloading_seconds=%.3f\nwall_seconds=%.3f\n"
+           "render_seconds=%.3f\nencode_seconds=%.3f\nwall_per_run_second=%.4f\n",
+           seconds, runSeconds, times.loading, times.wall, times.render, times.encode,
            runSeconds > 0 ? times.wall / runSeconds : 0);
     fflush(stdout);
 }
@@ -190,7 +190,6 @@ int CaptureMain(int argc, char** argv) {
 
     PROGRESS progress(options.quiet, plan.endFrame - plan.firstFrame, TimelineEnd(options, plan, display));
     CAPTURESESSION session(display, plan, &writer, &progress);
-    progress.Start();
     RunDemo(options, &session);
     if (!session.End(&problem)) return Fail(problem);
     if (options.stats) PrintStats(session.Times(), plan, display);

@@ -37,6 +37,7 @@ CAPTURESESSION::~CAPTURESESSION() {
 
 void CAPTURESESSION::Begin() {
     m_Begun = true;
+    m_Progress->Start();
     m_Encoder = std::thread(&CAPTURESESSION::EncodeLoop, this);
 }
 
@@ -124,6 +125,7 @@ bool CAPTURESESSION::End(std::string* problem) {
         m_Times.encode += SecondsSince(start);
     }
     m_Times.wall = m_Progress->WallSeconds();
+    m_Times.loading = m_Progress->SecondsBeforeStart();
     if (!m_Failed) m_Progress->Finish(m_FramesEncoded, TimelineReached());
     std::lock_guard<std::mutex> hold(m_ProblemLock);
     *problem = m_Problem;

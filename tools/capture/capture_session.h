@@ -33,6 +33,7 @@ struct CAPTURETIMES {
     double render = 0;  // the frame loop, read-backs included, waits for the encoder not
     double encode = 0;  // the encoder thread: colour conversion, encoding, muxing, PNG files
     double wall = 0;    // from the frame loop's start to the finished file
+    double loading = 0; // the demo's start-up and content set-up before it
 };
 
 class CAPTURESESSION {
@@ -41,7 +42,8 @@ public:
                    PROGRESS* progress);
     ~CAPTURESESSION();
 
-    // Starts the encoder thread; presented frames count from now on.
+    // Starts the encoder thread and the progress clock; presented frames count
+    // from now on. Called when the demo's content is loaded.
     void Begin();
     // A frame is being presented: its picture was drawn for `drawn` and the timer
     // has just measured `next` (microseconds after the timer start). Reads back

@@ -41,7 +41,10 @@ PROGRESS::PROGRESS(bool quiet, int64_t framesTotal, double timelineEnd)
       m_TimelineEnd(timelineEnd),
       m_Start(std::chrono::steady_clock::now()) {}
 
-void PROGRESS::Start() { m_Start = std::chrono::steady_clock::now(); }
+void PROGRESS::Start() {
+    m_BeforeStart = WallSeconds();
+    m_Start = std::chrono::steady_clock::now();
+}
 
 double PROGRESS::WallSeconds() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Start).count();

@@ -28,6 +28,8 @@ public:
     // The last line, ended.
     void Finish(int64_t framesDone, double timeline);
     double WallSeconds() const;
+    // From the progress' making to Start.
+    double SecondsBeforeStart() const { return m_BeforeStart; }
 
 private:
     bool m_Quiet;
@@ -36,6 +38,7 @@ private:
     double m_TimelineEnd;
     // Real time, not the platform clock: that one is virtual during a capture.
     std::chrono::steady_clock::time_point m_Start;
+    double m_BeforeStart = 0;
     double m_LastShown = -1;
     int m_TenthsShown = -1;
 
