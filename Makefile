@@ -1,10 +1,13 @@
-# The two commands a newcomer needs:
+# What a newcomer needs:
 #   make run    installs what is missing, builds, and runs the demo in a window
+#               (without a display: writes it as a video, build/demo.mp4)
 #   make test   installs what is missing, builds, and runs the whole test suite
+#   make video  installs and builds as they do, then writes the demo with its
+#               music as a video, build/demo.mp4
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build clean
+.PHONY: run video test deps build clean
 
 deps:
 	@scripts/install-deps.sh
@@ -14,8 +17,21 @@ build: deps
 	cmake --build $(BUILD) -j$(JOBS)
 
 # The demo reads its content from beside the program, so it runs from build/bin.
+# Without a display (neither DISPLAY nor WAYLAND_DISPLAY) there is no window to
+# show it in: it is captured to a video instead.
 run: build
-	cd $(BUILD)/bin && ./demo_window
+	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
+	  cd $(BUILD)/bin && ./demo_window; \
+	else \
+	  echo "No display here (neither DISPLAY nor WAYLAND_DISPLAY is set): capturing the demo to a video instead."; \
+	  $(CAPTURE); \
+	fi
+
+# The whole demo with its music as a video, on any machine.
+VIDEO = $(abspath $(BUILD))/demo.mp4
+CAPTURE = cd $(BUILD)/bin && ./demo_capture -o "$(VIDEO)" && echo "The demo as a video: $(VIDEO)"
+video: build
+	@$(CAPTURE)
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
