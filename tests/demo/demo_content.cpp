@@ -39,7 +39,16 @@ const std::string& Scratch() {
     return folder;
 }
 
-void RemoveScratch() { nftw(Scratch().c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS); }
+// QUILLON_KEEP_SCRATCH=1 keeps the content for a look at it (or a run of the
+// demo programs on it) and says where it is.
+void RemoveScratch() {
+    const char* keep = getenv("QUILLON_KEEP_SCRATCH");
+    if (keep && *keep == '1') {
+        fprintf(stderr, "test content kept in %s\n", Scratch().c_str());
+        return;
+    }
+    nftw(Scratch().c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
 
 bool WriteFile(const std::string& path, const BYTES& bytes) {
     FILE* file = fopen(path.c_str(), "wb");

@@ -1,10 +1,12 @@
 #!/bin/bash
-# Under a real X server (Xvfb): the greeting is a real dialog that holds the
+# Under a real X server (Xvfb), on colour_demo_window (the demos' entry point
+# with a one-colour timeline): the greeting is a real dialog that holds the
 # program until it is answered; the window appears with a 640 x 480 client area,
 # shows the colour its effect clears to, and quits with exit code 0 when Escape
 # is typed with xdotool. An X server without fonts cannot show the dialog: the
-# box then goes to standard error, saying once why. Also: the fullscreen demo on a display without a
-# 640 x 480 mode ends with the fullscreen error and exit code 0.
+# box then goes to standard error, saying once why. Also: the fullscreen demo,
+# run beside its content, on a display without a 640 x 480 mode ends with the
+# fullscreen error and exit code 0.
 set -u
 build=$1
 for tool in xvfb-run xdotool import convert; do
@@ -18,7 +20,7 @@ build=$1
 fail() { echo "FAIL: $*"; kill -9 $pid 2>/dev/null; exit 1; }
 
 # The greeting blocks: no main window until the dialog is answered with Return.
-SDL_AUDIODRIVER=dummy QUILLON_ESCAPE_AFTER_FRAMES=5 "$build/bin/demo_window" &
+SDL_AUDIODRIVER=dummy QUILLON_ESCAPE_AFTER_FRAMES=5 "$build/tests/bin/colour_demo_window" &
 pid=$!
 sleep 2
 kill -0 $pid 2>/dev/null || fail "did not wait for the greeting"
@@ -33,7 +35,7 @@ xdotool windowfocus --sync "$dialog" 2>/dev/null
 xdotool key Return
 for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 kill -0 $pid 2>/dev/null && fail "still waiting after the greeting was answered"
-wait $pid || fail "demo_window exit code $?"
+wait $pid || fail "colour_demo_window exit code $?"
 echo "ok: the greeting is a dialog that blocks until answered"
 
 QUILLON_AUTO_OK=1 SDL_AUDIODRIVER=dummy "$build/tests/bin/colour_demo_window" &
@@ -66,16 +68,16 @@ rm -f "$inner"
 
 log=$(mktemp)
 SDL_AUDIODRIVER=dummy QUILLON_ESCAPE_AFTER_FRAMES=3 timeout -s KILL 60 \
-  xvfb-run -a -s "-screen 0 1024x768x24 -fp built-ins" "$build/bin/demo_window" >"$log" 2>&1
+  xvfb-run -a -s "-screen 0 1024x768x24 -fp built-ins" "$build/tests/bin/colour_demo_window" >"$log" 2>&1
 rc=$?
 grep -q "^Party version!: Zarnoth$" "$log" || { cat "$log"; echo "FAIL: greeting not on stderr"; exit 1; }
 [ "$(grep -c "cannot show a dialog" "$log")" = 1 ] \
   || { cat "$log"; echo "FAIL: the reason is not given exactly once"; exit 1; }
-[ $rc -eq 0 ] || { cat "$log"; echo "FAIL: demo_window exited with $rc"; exit 1; }
+[ $rc -eq 0 ] || { cat "$log"; echo "FAIL: colour_demo_window exited with $rc"; exit 1; }
 echo "ok: without fonts the greeting goes to standard error with the reason"
 
-QUILLON_AUTO_OK=1 SDL_AUDIODRIVER=dummy timeout -s KILL 60 \
-  xvfb-run -a -s "-screen 0 1024x768x24" "$build/bin/demo" >"$log" 2>&1
+(cd "$build/bin" && QUILLON_AUTO_OK=1 SDL_AUDIODRIVER=dummy timeout -s KILL 60 \
+  xvfb-run -a -s "-screen 0 1024x768x24" ./demo) >"$log" 2>&1
 rc=$?
 grep -q "Quillon Engine error...: \[DEVICE::InitWindow\] Fullscreen mode is NOT SUPPORTED" "$log" \
   || { cat "$log"; echo "FAIL: no fullscreen error"; exit 1; }
