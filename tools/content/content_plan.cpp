@@ -2,9 +2,11 @@
 // Scenes come before the pictures rendered from them.
 #include "tools/content/content_plan.h"
 
+#include "tools/content/animations/animations.h"
 #include "tools/content/pictures/pictures.h"
 
 const CONTENTPART kContentPlan[] = {
     {"pictures", BuildPictures},
+    {"animations", BuildAnimations},
     {nullptr, nullptr},
 };

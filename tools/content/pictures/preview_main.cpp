@@ -1,13 +1,20 @@
-// quillon-pictures-preview OUTDIR: writes PNGs of the generated pictures as the
-// demo composes them — the title, the reticle states over a stand-in of the
-// red-tinted view, the credit page built plate by plate — for looking at them.
+// quillon-pictures-preview OUTDIR [pictures] [explode] [launch]: writes PNGs of
+// the generated pictures and animations as the demo composes them — the title,
+// the reticle states over a stand-in of the red-tinted view, the credit page
+// built plate by plate, and contact sheets of every tenth animation frame as
+// the stretched frame appears in the window — for looking at them.
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "tools/content/animations/animations.h"
+#include "tools/content/animations/frames.h"
 #include "tools/content/pictures/noise.h"
 #include "tools/content/pictures/pictures.h"
 #include "tools/content/raster.h"
@@ -45,14 +52,58 @@ CANVAS StandInCityFromAbove() {
         }
     return city;
 }
+
+// The frame as the window shows it, at half the window's size: sampled where
+// the stretched frame lands, as the GL's linear filter would.
+CANVAS AsShown(const RASTER& frame) {
+    CANVAS texels = CanvasFromRaster(frame);
+    CANVAS shown(320, 240);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            shown.At(x, y) = texels.Sample((2 * x + 1) / kAnimPixelAcross, (2 * y + 1) / kAnimPixelDown);
+    return shown;
+}
+
+void WriteContactSheet(const std::string& path, int count, CANVAS (*paintFrame)(int)) {
+    const int columns = 4, every = 10;
+    int shown = (count + every - 1) / every, rows = (shown + columns - 1) / columns;
+    CANVAS sheet(columns * 322, rows * 242, RGB{0.2f, 0.2f, 0.25f});
+    for (int i = 0, slot = 0; i < count; i += every, ++slot) {
+        CANVAS shown = AsShown(FrameFromScreen(paintFrame(i)));
+        Place(&sheet, shown, (slot % columns) * 322 + 1, (slot / columns) * 242 + 1, BLEND::OVER);
+    }
+    WritePng(path, sheet);
+}
+
+void WritePictures(const std::string& out);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        fputs("usage: quillon-pictures-preview OUTDIR\n", stderr);
+    if (argc < 2) {
+        fputs("usage: quillon-pictures-preview OUTDIR [pictures] [explode] [launch] [FRAME...]\n", stderr);
         return 2;
     }
     std::string out = argv[1];
+    std::vector<std::string> what(argv + 2, argv + argc);
+    if (what.empty()) what = {"pictures", "explode", "launch"};
+    std::string animation;
+    for (const std::string& item : what) {
+        if (item == "pictures") WritePictures(out);
+        if (item == "explode") WriteContactSheet(out + "/explode_sheet.png", EXPLOSION_FRAMES, PaintExplosionFrame);
+        if (item == "launch") WriteContactSheet(out + "/launch_sheet.png", LAUNCH_FRAMES, PaintLaunchFrame);
+        if (item == "explode" || item == "launch") animation = item;
+        if (!item.empty() && isdigit((unsigned char)item[0]) && !animation.empty()) {
+            int index = atoi(item.c_str());
+            CANVAS shown = AsShown(FrameFromScreen(animation == "explode" ? PaintExplosionFrame(index)
+                                                                           : PaintLaunchFrame(index)));
+            WritePng(out + "/" + animation + "_" + item + ".png", shown);
+        }
+    }
+    return 0;
+}
+
+namespace {
+void WritePictures(const std::string& out) {
     WritePng(out + "/title.png", PaintTitle());
     for (int state = 1; state <= 2; ++state) {
         CANVAS frame = StandInCityFromAbove();
@@ -64,5 +115,5 @@ int main(int argc, char** argv) {
         Place(&page, PaintCreditPlate(plate), plate.x, plate.y, BLEND::OVER);
         WritePng(out + "/credits_after_" + plate.name + ".png", page);
     }
-    return 0;
 }
+}  // namespace
