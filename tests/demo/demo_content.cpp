@@ -139,6 +139,9 @@ W3DSNODE KeyedNode(uint16_t chunkId, const std::string& name, std::vector<W3DSVE
     return node;
 }
 
+// Scenes of a content set made without cameras keep only their plates.
+bool g_WithCameras = true;
+
 BYTES PlateScene(const std::vector<PLATECAMERA>& cameras, uint32_t segmentEnd) {
     W3DSSCENE scene;
     for (size_t i = 0; i < cameras.size(); ++i) {
@@ -155,15 +158,17 @@ BYTES PlateScene(const std::vector<PLATECAMERA>& cameras, uint32_t segmentEnd) {
         camera.target[0] = kTargetDistance;
         camera.target[1] = y;
         camera.lens = 45;
-        scene.cameras.push_back(camera);
         // Keyed nodes make every update set the camera and plate anew.
         auto still = [](float px, float py, float pz) {
             return std::vector<W3DSVECTORKEY>{W3DSVECTORKEY(0, px, py, pz)};
         };
-        scene.nodes.push_back(KeyedNode(W3DS_CAMERA_NODE, c.name, still(0, y, 0)));
-        scene.nodes.push_back(KeyedNode(W3DS_CAMERA_TARGET_NODE, c.name,
-                                        c.targetKeys.empty() ? still(kTargetDistance, y, 0)
-                                                             : c.targetKeys));
+        if (g_WithCameras) {
+            scene.cameras.push_back(camera);
+            scene.nodes.push_back(KeyedNode(W3DS_CAMERA_NODE, c.name, still(0, y, 0)));
+            scene.nodes.push_back(KeyedNode(W3DS_CAMERA_TARGET_NODE, c.name,
+                                            c.targetKeys.empty() ? still(kTargetDistance, y, 0)
+                                                                 : c.targetKeys));
+        }
         scene.nodes.push_back(KeyedNode(W3DS_OBJECT_NODE, plate,
                                         c.plateKeys.empty() ? still(kPlateDistance, y, 0)
                                                             : c.plateKeys));
@@ -242,8 +247,14 @@ std::vector<MEMBER> Members() {
     return members;
 }
 
-const std::vector<MEMBER>& AllMembers() {
-    static const std::vector<MEMBER> members = Members();
+const std::vector<MEMBER>& AllMembers(bool cameras = true) {
+    static std::vector<MEMBER> made[2];
+    std::vector<MEMBER>& members = made[cameras ? 1 : 0];
+    if (members.empty()) {
+        g_WithCameras = cameras;
+        members = Members();
+        g_WithCameras = true;
+    }
     return members;
 }
 
@@ -292,7 +303,7 @@ std::string Build(const CONTENTOPTIONS& options, const std::string& folder) {
     std::string staging = folder + "/members";
     mkdir(staging.c_str(), 0755);
     std::vector<ARCHIVEMEMBER> entries;
-    for (const MEMBER& member : AllMembers()) {
+    for (const MEMBER& member : AllMembers(options.cameras)) {
         if (member.name == options.leaveOut) continue;
         ARCHIVEMEMBER entry;
         entry.name = member.name;
@@ -319,7 +330,8 @@ std::string Build(const CONTENTOPTIONS& options, const std::string& folder) {
 
 std::string DemoContentFolder(const CONTENTOPTIONS& options) {
     static std::map<std::string, std::string> made;
-    std::string key = (options.music ? "music-" : "silent-") + options.leaveOut;
+    std::string key = std::string(options.music ? "music-" : "silent-") +
+                      (options.cameras ? "" : "no-cameras-") + options.leaveOut;
     auto found = made.find(key);
     if (found != made.end()) return found->second;
     std::string folder = Build(options, Scratch() + "/" + std::to_string(made.size()));

@@ -65,6 +65,7 @@ constexpr float kCity2TargetTravel = 40.0f;
 struct CONTENTOPTIONS {
     std::string leaveOut;  // a member left out of the archive
     bool music = true;     // QX.mp3 beside it (when the lame encoder is there)
+    bool cameras = true;   // false: every scene without cameras (plates only)
 };
 
 // The folder holding vexdata.ork (and QX.mp3), made once per set of options in

@@ -242,6 +242,44 @@ TEST_F(DemoRun, TheTimelineShowsEachMomentInTurn) {
     }
 }
 
+// A scene without cameras has no first camera to read: such scenes are drawn
+// without one (in the projection in force), the second city's fog start stays
+// where it was, and every picture of the demo still appears as it should.
+TEST_F(DemoRun, ScenesWithoutCamerasAreDrawnWithoutOne) {
+    UseContent({"", false, false});
+    SetupDemo();
+    struct CASE {
+        float time;
+        int x, y;
+        SHADE picture;
+    } cases[] = {{1.0f, 10, 10, Scaled(kLoading.colour, 0.5f)},
+                 {10.0f, -1, -1, {}},
+                 {26.0f, -1, -1, {}},
+                 {40.0f, -1, -1, {}},
+                 {81.05f, 200, 120, kTarget2.colour},
+                 {89.0f, 10, 10, kExplosionFrames[0]},
+                 {102.0f, -1, -1, {}},
+                 {113.0f, 10, 10, kHeadRe.colour},
+                 {120.0f, -1, -1, {}},
+                 {143.0f, 10, 10, kHeadOs.colour},
+                 {150.0f, -1, -1, {}},
+                 {218.2f, 10, 10, kFisher.colour},
+                 {232.2f, -1, -1, {}},
+                 {244.91f, 5, 175, kCredits[3].colour}};
+    float fogStart = 0;
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.time);
+        if (c.time == 120.0f) fogStart = GlFloat(GL_FOG_START);
+        Frame(c.time);
+        if (c.time == 120.0f) {
+            EXPECT_EQ(GlFloat(GL_FOG_START), fogStart);
+        }
+        if (c.x >= 0) {
+            EXPECT_PIXEL(c.x, c.y, c.picture);
+        }
+    }
+}
+
 // A missing QX.mp3 is not noticed: no music, and the same pictures at the same
 // times. The silent run goes first, so that no stream of the other still plays.
 TEST_F(DemoRun, WithoutMusicTheDemoRunsSilentlyWithTheSameTiming) {
