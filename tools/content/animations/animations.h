@@ -8,6 +8,9 @@
 //                  (played at 33 frames a second).
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "tools/content/content_set.h"
 #include "tools/content/pictures/canvas.h"
 
@@ -16,6 +19,10 @@ enum { EXPLOSION_FRAMES = 80, LAUNCH_FRAMES = 100 };
 // Frame `index` as the viewer sees it, on a SCREEN_WIDTH x SCREEN_HEIGHT canvas.
 paint::CANVAS PaintExplosionFrame(int index);
 paint::CANVAS PaintLaunchFrame(int index);
+
+// The whole CVI files.
+std::vector<uint8_t> MakeExplosion();
+std::vector<uint8_t> MakeLaunch();
 
 // Adds "explode.cvi" and "launch.cvi" to the set.
 void BuildAnimations(CONTENTSET* set);

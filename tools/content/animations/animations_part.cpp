@@ -11,7 +11,15 @@ std::vector<uint8_t> Animate(int count, PAINTER paintFrame, const CVIRATE& rate,
 }
 }  // namespace
 
+std::vector<uint8_t> MakeExplosion() {
+    return Animate(EXPLOSION_FRAMES, PaintExplosionFrame, CVIRATE{16, 1}, "explode.cvi");
+}
+
+std::vector<uint8_t> MakeLaunch() {
+    return Animate(LAUNCH_FRAMES, PaintLaunchFrame, CVIRATE{33, 1}, "launch.cvi");
+}
+
 void BuildAnimations(CONTENTSET* set) {
-    set->Add("explode.cvi", Animate(EXPLOSION_FRAMES, PaintExplosionFrame, CVIRATE{16, 1}, "explode.cvi"));
-    set->Add("launch.cvi", Animate(LAUNCH_FRAMES, PaintLaunchFrame, CVIRATE{33, 1}, "launch.cvi"));
+    set->Add("explode.cvi", MakeExplosion());
+    set->Add("launch.cvi", MakeLaunch());
 }

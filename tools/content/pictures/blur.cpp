@@ -50,6 +50,9 @@ void BoxWidthsFor(float deviation, int widths[3]) {
                  (-4.0f * lower - 4.0f);
     int narrowCount = std::min(3, std::max(0, (int)std::lround(wide)));
     for (int i = 0; i < 3; ++i) widths[i] = i < narrowCount ? lower : lower + 2;
+    // Below a deviation of about 0.8 the mix rounds to no blur at all; one
+    // pass of 3 (deviation 0.82) is nearer for anything from 0.41 up.
+    if (widths[2] == 1 && deviation >= 0.41f) widths[2] = 3;
 }
 
 void Blur(CANVAS* canvas, float deviation) {
