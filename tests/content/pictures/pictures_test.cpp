@@ -8,8 +8,13 @@
 #include <memory>
 #include <string>
 
+#include <GL/gl.h>
+
 #include "image/image.h"
+#include "image/sprite.h"
 #include "tests/image/image_fixtures.h"
+#include "tests/support/fatal_catcher.h"
+#include "tests/support/headless_engine.h"
 #include "tools/content/content_set.h"
 #include "tools/content/pictures/pictures.h"
 
@@ -156,6 +161,50 @@ TEST(Pictures, TitleIsABrightNameOnADarkPicture) {
     EXPECT_GT(name.right - name.left, 320) << "the name large";
     EXPECT_GT(name.top, 100);
     EXPECT_LT(name.bottom, 300);
+}
+
+// The whole credits page as the engine draws it: the four plates, cut into
+// tiles and drawn plain at their places over the black frame, show each
+// plate's light where it belongs and nothing anywhere else.
+TEST(Pictures, CreditsPageAsTheEngineDrawsIt) {
+    CatchFatalErrors();
+    GLMAIN* engine = HeadlessEngine();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_FOG);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    std::vector<std::unique_ptr<IMAGE>> plates;
+    for (const CREDITPLATE& plate : kCreditPlates) {
+        std::string path = ScratchPath(plate.name);
+        WriteBytes(path, *Pictures().Find(plate.name));
+        std::unique_ptr<SPRITE2D> sprite(engine->LoadSprite(path.c_str(), nullptr, nullptr));
+        engine->m_SpriteDrawer->DrawSprite(sprite.get(), plate.x, plate.y, SPRITE_PLAIN);
+        plates.push_back(Decode(plate.name));
+    }
+    for (int i = 0; i < 4; ++i) {
+        const CREDITPLATE& plate = kCreditPlates[i];
+        SCOPED_TRACE(plate.name);
+        long drawn = 0, painted = 0;
+        for (int y = 0; y < plate.height; ++y)
+            for (int x = 0; x < plate.width; ++x) {
+                Rgba p = ReadPixel(plate.x + x, plate.y + y);
+                drawn += (299 * p.r + 587 * p.g + 114 * p.b) / 1000;
+                painted += Luma(*plates[i], x, y);
+            }
+        EXPECT_NEAR((double)drawn, (double)painted, 0.02 * painted);
+    }
+    int stray = 0;
+    for (int y = 0; y < 480; y += 2)
+        for (int x = 0; x < 640; x += 2) {
+            bool onPlate = false;
+            for (const CREDITPLATE& plate : kCreditPlates)
+                onPlate = onPlate || (x >= plate.x && x < plate.x + plate.width && y >= plate.y &&
+                                      y < plate.y + plate.height);
+            Rgba p = ReadPixel(x, y);
+            if (!onPlate && (p.r | p.g | p.b) > 2) ++stray;
+        }
+    EXPECT_EQ(stray, 0);
 }
 
 TEST(Pictures, IdenticalBytesOnTwoRuns) {
