@@ -51,6 +51,10 @@ void PaintSky(CANVAS* canvas, const BLAST& blast) {
     float light = (0.08f + 0.92f * blast.cooling) * blast.fade;
     AddGlow(canvas, {blast.x, blast.y}, blast.radius * 0.9f, Hex(0xFF5A18), 0.5f * light, 1.3f);
     AddGlow(canvas, {blast.x, kGroundY - 10}, 40.0f + 220.0f * blast.t, Hex(0xFFE0B0), 1.5f * blast.flash, 1.3f);
+    // The first instant whites out the whole sky; the towers stand black in it.
+    float whiteOut = 0.95f * std::pow(blast.flash, 2.5f);
+    RGB flashColour = Lerp(Hex(0xFF8840), Hex(0xFFF0DC), blast.flash);
+    for (RGB& pixel : canvas->Pixels()) pixel += flashColour * whiteOut;
 }
 
 struct FIREPOINT {
@@ -109,7 +113,7 @@ void PaintFireball(CANVAS* canvas, const BLAST& blast) {
 void PaintShockRing(CANVAS* canvas, const BLAST& blast) {
     if (blast.t < 0.04f || blast.t > 0.7f) return;
     float radius = 24.0f + 360.0f * blast.t;
-    float level = 0.22f * (1.0f - SmoothStep(0.1f, 0.7f, blast.t));
+    float level = 0.16f * (1.0f - SmoothStep(0.1f, 0.7f, blast.t));
     POINT2 centre{blast.x, kGroundY - 20};
     for (int y = 0; y < canvas->Height(); ++y)
         for (int x = 0; x < canvas->Width(); ++x) {
