@@ -4,8 +4,12 @@
 
 #include "tools/content/animations/animations.h"
 #include "tools/content/pictures/pictures.h"
+#include "tools/content/scenes/city.h"
+#include "tools/content/scenes/city2.h"
 
 const CONTENTPART kContentPlan[] = {
+    {"city", BuildCity},
+    {"city2", BuildCity2},
     {"pictures", BuildPictures},
     {"animations", BuildAnimations},
     {nullptr, nullptr},

@@ -187,3 +187,19 @@ FIELD Metaballs(std::vector<METABALL> balls) {
         return 1 - sum;
     };
 }
+
+FIELD Blobs(std::vector<METABALL> balls, float k) {
+    return [=](VEC3 p) {
+        float d = 1e30f;
+        for (const METABALL& ball : balls) {
+            float db = Length(p - ball.centre) - ball.radius;
+            if (d > 1e29f || k <= 0) {
+                d = std::min(d, db);
+                continue;
+            }
+            float h = Clamp(0.5f + 0.5f * (db - d) / k, 0, 1);
+            d = Lerp(db, d, h) - k * h * (1 - h);
+        }
+        return d;
+    };
+}

@@ -43,4 +43,8 @@ struct METABALL {
     float radius;  // where the ball alone would reach the threshold
 };
 // Classic metaballs: the sum of (radius / distance)² against threshold 1.
+// The field reaches far: many balls close together swell into one mass.
 FIELD Metaballs(std::vector<METABALL> balls);
+// Spheres melted together with a blend of width k: a chain or a cloud of
+// balls that keeps their sizes however many there are.
+FIELD Blobs(std::vector<METABALL> balls, float k);

@@ -28,7 +28,9 @@ void Lathe(MESH* mesh, const std::vector<VEC2>& profile, int segments, const SUR
 // Carries a profile along a path. The profile's x points to the right of the
 // direction of travel and its y along up (made square to the path); a closed
 // profile given counter-clockwise, as seen looking along the path, faces
-// outwards. u runs along the profile's length, v along the path's. Corners of
+// outwards; an open profile faces to the right of the way it is drawn (a flat
+// profile drawn from x = +w to x = -w faces up). u runs along the profile's
+// length, v along the path's. Corners of
 // the path are mitred (the profile is widened there so walls stay parallel).
 // capEnds closes a closed convex profile at both ends of an open path.
 void Extrude(MESH* mesh, const std::vector<VEC2>& profile, bool closedProfile,

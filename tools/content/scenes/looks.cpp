@@ -31,10 +31,11 @@ STILLLOOK EffectLook(const std::string& scene, const std::string& camera) {
             look.fovAddition = 100;
         }
     } else if (scene == "city2.3ds") {
-        // Black fog turned inside out: its start follows the first camera's
-        // target (set per frame by the still's caller; this is a middle value).
+        // Black fog turned inside out: its start follows the camera's target.
         look.cullFaces = true;
         LinearFog(&look, 0, 0, 0, 1100, -300);
+        look.fogStartFollowsTarget = true;
+        look.fogTargetOffset = 1100;
         Colour(&look, 0.7f, 0.7f, 1.0f);
     }
     return look;

@@ -188,9 +188,12 @@ float Effort(const CAMERAKEY& a, const CAMERAKEY& b) {
     return std::max(Length(b.eye - a.eye), 0.5f * Length(b.target - a.target)) + 1e-3f;
 }
 
-bool StartsShot(const std::vector<CAMERAKEY>& keys, size_t i) { return i == 0 || keys[i].cut; }
+// Where the camera is at rest: the ends of shots and the holds.
+bool StartsShot(const std::vector<CAMERAKEY>& keys, size_t i) {
+    return i == 0 || keys[i].cut || keys[i].hold;
+}
 bool EndsShot(const std::vector<CAMERAKEY>& keys, size_t i) {
-    return i + 1 == keys.size() || keys[i + 1].cut;
+    return i + 1 == keys.size() || keys[i + 1].cut || keys[i].hold;
 }
 
 // Frames for every key: fixed ones kept, the others shared out by effort
@@ -230,9 +233,9 @@ CAMERATRACKS CameraMove(const std::vector<CAMERAKEY>& keys, int firstFrame, int 
     std::vector<FKEY> fovs, rolls;
     bool fovMoves = false, rollMoves = false;
     for (size_t i = 0; i < keys.size(); ++i) {
-        bool shotStart = StartsShot(keys, i), shotEnd = EndsShot(keys, i);
+        bool shotStart = i == 0 || keys[i].cut, shotEnd = i + 1 == keys.size() || keys[i + 1].cut;
         W3DSSPLINE spline;
-        if (shotStart || shotEnd) spline.tension = 1;
+        if (shotStart || shotEnd || keys[i].hold) spline.tension = 1;
         if ((shotStart && i > 0) || (shotEnd && i + 1 < keys.size())) spline.continuity = -1;
         float fov = keys[i].fov > 0 ? keys[i].fov : defaultFov;
         eyes.push_back({frames[i], keys[i].eye, spline});

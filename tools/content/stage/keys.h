@@ -104,6 +104,7 @@ struct CAMERAKEY {
     float fov = 0;     // degrees; 0 keeps the move's fov
     float roll = 0;    // degrees
     bool cut = false;  // a cut happens just before this key (it starts a new shot)
+    bool hold = false; // the camera comes to rest at this key before moving on
 };
 
 struct CAMERATRACKS {
@@ -117,7 +118,8 @@ struct CAMERATRACKS {
 // shared out by how far eye and target travel, the pace even between the ends,
 // the move starting and stopping at rest (the first and last stretch taking
 // longer, as a dolly does), fov and roll keyed alongside (fov 0 in a key: the
-// default fov). A key marked cut starts a new shot one frame after the one
-// before it: the tracks jump there and nowhere else.
+// default fov). A key marked hold is a stop on the way (the move slows into it
+// and starts again from rest). A key marked cut starts a new shot one frame
+// after the one before it: the tracks jump there and nowhere else.
 CAMERATRACKS CameraMove(const std::vector<CAMERAKEY>& keys, int firstFrame, int lastFrame,
                         float defaultFov = 45);

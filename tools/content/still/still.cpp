@@ -86,6 +86,7 @@ std::vector<uint8_t> DrawShot(SCENE3DS* scene, const STILLSHOT& shot) {
     g_Engine->Clear();
     RENDERLIST list;
     UpdateScene(scene, shot.frame, &list);
+    if (shot.look.fogStartFollowsTarget) glFogf(GL_FOG_START, camera->target.z + shot.look.fogTargetOffset);
     DrawScene(camera, &list, scene);
     glFinish();
     std::vector<uint8_t> pixels(kPictureBytes);

@@ -32,6 +32,10 @@ struct STILLLOOK {
     bool fog = false;
     float fogColour[3] = {0, 0, 0};
     float fogStart = 10, fogEnd = 3500;  // linear fog
+    // The second city's fog: its start is the drawn camera's target (its
+    // third coordinate in the engine's axes, the file's y) plus this offset.
+    bool fogStartFollowsTarget = false;
+    float fogTargetOffset = 0;
     bool cullFaces = false;
     bool lighting = false;  // light 1 as the effects' common set-up, lighting on
     float colour[4] = {1, 1, 1, 1};  // the scene's draw colour
