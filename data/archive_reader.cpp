@@ -3,6 +3,7 @@
 #include "data/archive_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -128,6 +129,12 @@ WALKEND ARCHIVEREADER::List(const char* archive, ARCHIVEINFO* info,
 WALKEND ARCHIVEREADER::ExtractEach(
     const char* archive, const char* password,
     const std::function<void(const MEMBERHEADER&, const uint8_t*, int32_t, MEMBERRESULT)>& visit) {
+    return ExtractEach(archive, password, [](const MEMBERHEADER&) { return true; }, visit);
+}
+
+WALKEND ARCHIVEREADER::ExtractEach(
+    const char* archive, const char* password, const std::function<bool(const MEMBERHEADER&)>& wanted,
+    const std::function<void(const MEMBERHEADER&, const uint8_t*, int32_t, MEMBERRESULT)>& visit) {
     WALKEND end = WALKEND::NOT_AN_ARCHIVE;
     if (Begin(archive, password)) {
         MEMBERHEADER header;
@@ -135,15 +142,55 @@ WALKEND ARCHIVEREADER::ExtractEach(
         while ((block = ReadNextFileHeader(&header)) == BLOCK::FILE) {
             uint8_t* data = nullptr;
             int32_t count = 0;
-            MEMBERRESULT result = ProcessMember(header, !header.IsDirectory(), &data, &count);
-            visit(header, data, count, result);
-            free(data);
+            if (wanted(header)) {
+                MEMBERRESULT result = ProcessMember(header, !header.IsDirectory(), &data, &count);
+                visit(header, data, count, result);
+                free(data);
+            } else if (info_.solid) {
+                ProcessMember(header, false, &data, &count);
+            }
             if (!file_.Seek(header.nextBlock)) break;
         }
         end = block == BLOCK::SUBBLOCK ? WALKEND::SUBBLOCK : WALKEND::END;
     }
     End();
     return end;
+}
+
+bool ARCHIVEREADER::Blocks(const char* archive, ARCHIVEINFO* info, std::vector<uint8_t>* mainHeader,
+                           const std::function<bool(const BLOCKVIEW&)>& visit) {
+    bool recognised = Begin(archive, nullptr);
+    if (recognised) {
+        *info = info_;
+        // Begin has just passed the main header, all of it or its fixed part.
+        int64_t blocksStart = file_.Tell();
+        int32_t mainSize = std::max<int32_t>(mainHeaderSize_, kMainHeaderSize);
+        mainHeader->assign((size_t)mainSize, 0);
+        recognised = file_.Seek(blocksStart - mainSize) &&
+                     file_.Read(mainHeader->data(), mainSize) == mainSize && file_.Seek(blocksStart);
+    }
+    BLOCKVIEW block;
+    while (recognised) {
+        int64_t blockStart = file_.Tell();
+        if (!ReadBlockAt(blockStart, &block.header)) break;
+        block.headerBytes.assign(block.header.headerSize, 0);
+        if (!file_.Seek(blockStart)) break;
+        int32_t got = file_.Read(block.headerBytes.data(), block.header.headerSize);
+        block.headerBytes.resize((size_t)std::max(got, 0));
+        if (!visit(block) || !file_.Seek(block.header.nextBlock)) break;
+    }
+    End();
+    return recognised;
+}
+
+bool ARCHIVEREADER::ReadBlockData(const BLOCKVIEW& block, std::vector<uint8_t>* data) {
+    data->clear();
+    if (!(block.header.flags & kDataFollows)) return true;
+    int64_t start = block.header.blockStart + block.header.headerSize;
+    int64_t size = block.header.packedSize;
+    if (size > INT32_MAX || start + size > file_.Size() || !file_.Seek(start)) return false;
+    data->resize((size_t)size);
+    return file_.Read(data->data(), (int32_t)size) == (int32_t)size;
 }
 
 // ---- one member -------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/archive_file.h"
 #include "data/rar_cipher.h"
@@ -73,6 +74,12 @@ struct ARCHIVEINFO {
     uint16_t mainFlags = 0;
 };
 
+// For tools: one block as stored, its whole header included.
+struct BLOCKVIEW {
+    MEMBERHEADER header;              // decoded the way every walk decodes a block
+    std::vector<uint8_t> headerBytes; // the header's bytes (header size of them), unscrambled
+};
+
 // How a walk over the whole archive ended.
 enum class WALKEND {
     END,            // no further block
@@ -103,6 +110,26 @@ public:
     WALKEND ExtractEach(const char* archive, const char* password,
                         const std::function<void(const MEMBERHEADER&, const uint8_t* data,
                                                  int32_t count, MEMBERRESULT result)>& visit);
+
+    // For tools: the same walk, but only the members wanted says yes to reach
+    // visit. In a solid archive the others are still decoded, without output, so
+    // that the stream stays in step; in a plain one they are skipped unread.
+    WALKEND ExtractEach(const char* archive, const char* password,
+                        const std::function<bool(const MEMBERHEADER&)>& wanted,
+                        const std::function<void(const MEMBERHEADER&, const uint8_t* data,
+                                                 int32_t count, MEMBERRESULT result)>& visit);
+
+    // For tools: the whole main header (*mainHeader) and then every block in
+    // order with its whole header, past subblocks too, until the blocks end or
+    // visit returns false. Nothing is decoded. False when the file is not an
+    // archive.
+    bool Blocks(const char* archive, ARCHIVEINFO* info, std::vector<uint8_t>* mainHeader,
+                const std::function<bool(const BLOCKVIEW&)>& visit);
+
+    // For tools, only inside Blocks' visit: the block's data (the size at offset
+    // 7 when flag 0x8000 is set) as stored, unscrambled but still encrypted.
+    // False when the file ends before it does.
+    bool ReadBlockData(const BLOCKVIEW& block, std::vector<uint8_t>* data);
 
 private:
     class MEMBERSOURCE;

@@ -118,8 +118,9 @@ TEST(Ork, ListShowsSizesMethodsAndFlags) {
     RUN list = RunOrk(kOrk + " l " + archive);
     ASSERT_EQ(list.exitCode, 0) << list.err;
     EXPECT_NE(list.out.find("(solid) (scrambled)"), std::string::npos) << list.out;
-    EXPECT_NE(list.out.find("m3      ES    text-again.txt"), std::string::npos) << list.out;
-    EXPECT_NE(list.out.find("stored  D     scenes\n"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("m3     ES    text-again.txt"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("stored D     scenes\n"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("Modified            Attributes CRC-32"), std::string::npos) << list.out;
     EXPECT_NE(list.out.find("       20000 "), std::string::npos) << list.out;
     EXPECT_NE(list.out.find("11 members"), std::string::npos) << list.out;
     EXPECT_EQ(list.out.find("secret"), std::string::npos);
@@ -156,11 +157,17 @@ INSTANTIATE_TEST_SUITE_P(
         FAILURECASE{"UnknownCommand", "q x.ork", 2, "unknown command q"},
         FAILURECASE{"UnknownOption", "a -m9 x.ork text.txt", 2, "unknown option -m9"},
         FAILURECASE{"PasswordOptionWithoutPassword", "a -p x.ork text.txt", 2, "-p needs the password"},
-        FAILURECASE{"WriteOptionWhenReading", "l -s locked.ork", 2, "only apply to ork a"},
+        FAILURECASE{"WriteOptionWhenReading", "l -s locked.ork", 2, "-s only applies to ork a"},
+        FAILURECASE{"ExtractOptionWhenTesting", "t -y locked.ork", 2, "-y only applies to ork x"},
+        FAILURECASE{"UnknownCharset", "l --charset NO-SUCH-CODEPAGE locked.ork", 2, "unknown charset NO-SUCH-CODEPAGE"},
+        FAILURECASE{"OutputFolderWithoutValue", "x locked.ork -o", 2, "-o needs a value"},
         FAILURECASE{"NoFiles", "a x.ork", 2, "at least one file"},
         FAILURECASE{"MissingInput", "a x.ork missing.txt", 1, "cannot open missing.txt"},
-        FAILURECASE{"MissingArchive", "t missing.ork", 1, "cannot open missing.ork"},
-        FAILURECASE{"NotAnArchive", "l notes.txt", 1, "notes.txt: not an archive"},
+        FAILURECASE{"MissingArchive", "t missing.ork", 3, "cannot open missing.ork"},
+        FAILURECASE{"NotAnArchive", "l notes.txt", 3, "notes.txt: not an archive"},
+        FAILURECASE{"UpdatingSomethingElse", "a notes.txt text.txt", 3, "notes.txt: not an archive (ork a -f"},
+        FAILURECASE{"FolderCannotBeMade", "x locked.ork -o notes.txt/out", 4, "cannot create notes.txt/out"},
+        FAILURECASE{"NoSuchMember", "t -pright locked.ork absent.txt", 1, "no member matches absent.txt"},
         FAILURECASE{"WrongPassword", "t -pwrong locked.ork", 1,
                     "CRC mismatch in text.txt \u2014 wrong password?"},
         FAILURECASE{"EnginePasswordIsNotThisOne", "x locked.ork out", 1,
@@ -202,8 +209,8 @@ TEST(Ork, ExtractionStaysInsideItsFolder) {
 
     RUN run = RunOrk(kOrk + " x " + path + " " + target);
     EXPECT_EQ(run.exitCode, 1);
-    for (const char* refused : {"/absolute.txt: absolute name refused", "..\\up.txt: name with",
-                                "C:\\drive.txt: absolute name refused", "link\\through.txt:"})
+    for (const char* refused : {"/absolute.txt: absolute name refused", "../up.txt: name with",
+                                "C:/drive.txt: absolute name refused", "link/through.txt:"})
         EXPECT_NE(run.err.find(refused), std::string::npos) << run.err;
     EXPECT_EQ(ReadWhole(target + "/inside/fine.txt"), Bytes("inside\\fine.txt"));
     EXPECT_FALSE(Exists(base + "/up.txt"));

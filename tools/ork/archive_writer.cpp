@@ -102,6 +102,28 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, std::st
     return !failed;
 }
 
+// A member's bytes: from memory when it came with them, otherwise from its file.
+bool MemberBytes(const ARCHIVEMEMBER& member, std::vector<uint8_t>* bytes, std::string* error) {
+    if (!member.contents) return ReadWholeFile(member.sourcePath, bytes, error);
+    if (member.contents->size() > kMaxInput) {
+        *error = member.name + ": larger than the 512 MiB a member may have";
+        return false;
+    }
+    *bytes = *member.contents;
+    return true;
+}
+
+}  // namespace
+
+uint64_t MemberSize(const ARCHIVEMEMBER& member) {
+    struct stat info;
+    if (member.directory) return 0;
+    if (member.copied) return member.copied->data.size();
+    if (member.contents) return member.contents->size();
+    return stat(member.sourcePath.c_str(), &info) == 0 ? (uint64_t)info.st_size : 0;
+}
+
+namespace {
 // The output file: everything after the prefix goes through the scramble layer.
 class ARCHIVEOUTPUT {
 public:
@@ -150,8 +172,12 @@ bool ARCHIVEBUILDER::Build(const std::vector<ARCHIVEMEMBER>& members, std::strin
         *error = "write failed";
         return false;
     }
-    for (size_t i = 0; i < members.size(); i++)
+    uint64_t done = 0;
+    for (size_t i = 0; i < members.size(); i++) {
         if (!WriteMember(members[i], i, error)) return false;
+        done += MemberSize(members[i]);
+        if (options_.progress) options_.progress(done);
+    }
     return true;
 }
 
@@ -161,7 +187,11 @@ bool ARCHIVEBUILDER::LoadSolidStream(const std::vector<ARCHIVEMEMBER>& members, 
     for (const ARCHIVEMEMBER& member : members) {
         uint32_t begin = (uint32_t)solidStream_.size();
         if (!member.directory) {
-            if (!ReadWholeFile(member.sourcePath, &bytes, error)) return false;
+            if (member.copied) {
+                *error = member.name + ": a member copied as stored cannot join a solid stream";
+                return false;
+            }
+            if (!MemberBytes(member, &bytes, error)) return false;
             if (solidStream_.size() + bytes.size() > 0xFFFFFFF0u) {
                 *error = "too much data for one solid archive";
                 return false;
@@ -196,6 +226,13 @@ std::vector<uint8_t> ARCHIVEBUILDER::PackedForm(const std::vector<uint8_t>& data
 }
 
 bool ARCHIVEBUILDER::WriteMember(const ARCHIVEMEMBER& member, size_t index, std::string* error) {
+    if (member.copied) {
+        if (!output_.Write(member.copied->header) || !output_.Write(member.copied->data)) {
+            *error = "write failed";
+            return false;
+        }
+        return true;
+    }
     MEMBERRECORD record{};
     record.flags = kDataFollows;
     record.method = kMethodStored;
@@ -210,7 +247,7 @@ bool ARCHIVEBUILDER::WriteMember(const ARCHIVEMEMBER& member, size_t index, std:
             begin = solidRanges_[index].first;
             end = solidRanges_[index].second;
         } else {
-            if (!ReadWholeFile(member.sourcePath, &own, error)) return false;
+            if (!MemberBytes(member, &own, error)) return false;
             data = &own;
             end = (uint32_t)own.size();
         }
@@ -246,8 +283,9 @@ bool ARCHIVEBUILDER::WriteMember(const ARCHIVEMEMBER& member, size_t index, std:
 std::vector<ARCHIVEMEMBER> SolidOrder(const std::vector<ARCHIVEMEMBER>& members) {
     auto hasData = [](const ARCHIVEMEMBER& member) {
         struct stat info;
-        return !member.directory &&
-               (stat(member.sourcePath.c_str(), &info) != 0 || info.st_size > 0);
+        if (member.directory) return false;
+        if (member.contents) return !member.contents->empty();
+        return member.copied || stat(member.sourcePath.c_str(), &info) != 0 || info.st_size > 0;
     };
     std::vector<ARCHIVEMEMBER> ordered;
     for (const ARCHIVEMEMBER& member : members)

@@ -5,14 +5,28 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+// A member taken over unchanged from another archive: its whole header and its
+// packed data as stored there (unscrambled, still encrypted if it was).
+struct COPIEDMEMBER {
+    std::vector<uint8_t> header;
+    std::vector<uint8_t> data;
+};
 
 struct ARCHIVEMEMBER {
     std::string name;       // as stored: "\" separators
     std::string sourcePath; // the file the bytes come from; empty for directories
     bool directory = false;
     uint32_t dosTime = 0;   // MS-DOS date and time
+    // Instead of sourcePath: the bytes themselves, already in memory.
+    std::shared_ptr<const std::vector<uint8_t>> contents;
+    // Instead of all the above: a member written exactly as it was stored
+    // elsewhere (never in a solid archive, whose members share one stream).
+    std::shared_ptr<const COPIEDMEMBER> copied;
 };
 
 struct WRITEOPTIONS {
@@ -22,6 +36,9 @@ struct WRITEOPTIONS {
     std::string password;      // empty: no encryption
     bool scramble = false;
     uint8_t scrambleConstant = 0;
+    // Called after each member with the bytes of member data handled so far
+    // (for a progress display); may be empty.
+    std::function<void(uint64_t bytesDone)> progress;
 };
 
 // Writes the archive at path (through a temporary file, so a failure leaves no
@@ -29,6 +46,11 @@ struct WRITEOPTIONS {
 // the members with data. On failure returns false with a message in *error.
 bool WriteArchive(const std::string& path, const std::vector<ARCHIVEMEMBER>& members,
                   const WRITEOPTIONS& options, std::string* error);
+
+// The bytes of member data WriteArchive will handle for member (what its
+// progress counts): the file's size, the bytes in memory, or the packed data
+// of a copied member.
+uint64_t MemberSize(const ARCHIVEMEMBER& member);
 
 // The bytes a scrambled archive starts with: ends with the first 0xFA, does not
 // start with "R".

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include "data/rar_format.h"
 
@@ -41,41 +42,50 @@ bool HasParent(const std::vector<std::string>& parts) {
     return false;
 }
 
-// Makes one directory level, refusing anything that is there but is not a real
-// directory (a link could lead out of the extraction folder).
-bool EnsureDirectory(const std::string& path, std::string* reason) {
-    struct stat info;
-    if (lstat(path.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode)) return true;
-        *reason = path + " exists and is not a directory";
-        return false;
-    }
-    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
-    *reason = "cannot create " + path + ": " + strerror(errno);
-    return false;
+std::string Joined(const std::vector<std::string>& components, size_t count) {
+    std::string path;
+    for (size_t i = 0; i < count && i < components.size(); i++) path += (i ? "/" : "") + components[i];
+    return path;
 }
 
-bool WriteNewFile(const std::string& path, const uint8_t* bytes, size_t count, std::string* reason) {
-    int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
-    if (file < 0) {
-        *reason = "cannot create " + path + ": " + strerror(errno);
-        return false;
-    }
+mode_t CurrentUmask() {
+    static mode_t mask = [] {
+        mode_t value = umask(022);
+        umask(value);
+        return value;
+    }();
+    return mask;
+}
+
+bool WriteAll(int file, const uint8_t* bytes, size_t count) {
     size_t done = 0;
     while (done < count) {
         ssize_t wrote = write(file, bytes + done, count - done);
-        if (wrote <= 0) {
-            *reason = "cannot write " + path + ": " + strerror(errno);
-            close(file);
-            return false;
-        }
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
         done += (size_t)wrote;
     }
-    if (close(file) != 0) {
-        *reason = "cannot write " + path + ": " + strerror(errno);
-        return false;
-    }
     return true;
+}
+
+// A name for the new file that no one else uses: created with O_EXCL.
+int CreateTemporary(int directory, std::string* name) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; attempt++) {
+        *name = ".ork-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".part";
+        int file = openat(directory, name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (file >= 0 || errno != EEXIST) return file;
+    }
+    return -1;
+}
+
+void SetTime(int file, uint32_t dosTime) {
+    int64_t seconds = FromDosTime(dosTime);
+    if (seconds < 0) return;
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = (time_t)seconds;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    futimens(file, times);
 }
 }  // namespace
 
@@ -122,14 +132,121 @@ bool ExtractionComponents(const std::string& name, std::vector<std::string>* com
     return true;
 }
 
-bool CreateInside(const std::string& folder, const std::vector<std::string>& components,
-                  bool directory, const uint8_t* bytes, size_t count, std::string* reason) {
-    std::string path = folder;
-    size_t directories = directory ? components.size() : components.size() - 1;
-    for (size_t i = 0; i < directories; i++) {
-        path += "/" + components[i];
-        if (!EnsureDirectory(path, reason)) return false;
+int64_t FromDosTime(uint32_t dosTime) {
+    struct tm local = {};
+    local.tm_year = (int)(dosTime >> 25) + 80;
+    local.tm_mon = (int)(dosTime >> 21 & 15) - 1;
+    local.tm_mday = (int)(dosTime >> 16 & 31);
+    local.tm_hour = (int)(dosTime >> 11 & 31);
+    local.tm_min = (int)(dosTime >> 5 & 63);
+    local.tm_sec = (int)(dosTime & 31) * 2;
+    local.tm_isdst = -1;
+    if (local.tm_mon < 0 || local.tm_mon > 11 || local.tm_mday == 0 || local.tm_hour > 23 ||
+        local.tm_min > 59 || local.tm_sec > 59)
+        return -1;
+    time_t seconds = mktime(&local);
+    return seconds == (time_t)-1 ? -1 : (int64_t)seconds;
+}
+
+bool EXTRACTIONFOLDER::Prepare(std::string* reason) {
+    for (size_t at = folder_.find('/', 1); at != std::string::npos; at = folder_.find('/', at + 1))
+        mkdir(folder_.substr(0, at).c_str(), 0777);
+    mkdir(folder_.c_str(), 0777);
+    struct stat info;
+    if (stat(folder_.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
+    *reason = "cannot create " + folder_ + ": " + strerror(errno);
+    return false;
+}
+
+int EXTRACTIONFOLDER::OpenDirectories(const std::vector<std::string>& components, size_t count,
+                                      bool create, std::string* reason) {
+    int directory = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0) {
+        *reason = "cannot open " + folder_ + ": " + strerror(errno);
+        return -1;
     }
-    if (directory) return true;
-    return WriteNewFile(path + "/" + components.back(), bytes, count, reason);
+    for (size_t i = 0; i < count; i++) {
+        const char* name = components[i].c_str();
+        if (create && mkdirat(directory, name, 0777) != 0 && errno != EEXIST) {
+            *reason = "cannot create " + Joined(components, i + 1) + ": " + strerror(errno);
+            close(directory);
+            return -1;
+        }
+        int next = openat(directory, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        close(directory);
+        if (next < 0) {
+            *reason = (errno == ENOTDIR || errno == ELOOP)
+                          ? Joined(components, i + 1) + " exists and is not a directory"
+                          : "cannot open " + Joined(components, i + 1) + ": " + strerror(errno);
+            return -1;
+        }
+        directory = next;
+    }
+    return directory;
+}
+
+EXTRACTIONFOLDER::ENTRY EXTRACTIONFOLDER::Existing(const std::vector<std::string>& components) {
+    std::string ignored;
+    int directory = OpenDirectories(components, components.size() - 1, false, &ignored);
+    if (directory < 0) return ENTRY::NONE;
+    struct stat info;
+    ENTRY entry = ENTRY::NONE;
+    if (fstatat(directory, components.back().c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+        entry = S_ISDIR(info.st_mode) ? ENTRY::DIRECTORY : ENTRY::FILE;
+    close(directory);
+    return entry;
+}
+
+bool EXTRACTIONFOLDER::MakeDirectory(const std::vector<std::string>& components, uint32_t dosTime,
+                                     std::string* reason) {
+    int directory = OpenDirectories(components, components.size(), true, reason);
+    if (directory < 0) return false;
+    close(directory);
+    directoryTimes_.push_back({components, dosTime});
+    return true;
+}
+
+bool EXTRACTIONFOLDER::PlaceFile(const std::vector<std::string>& components, const uint8_t* bytes,
+                                 size_t count, const FILEMETA& meta, std::string* reason) {
+    int directory = OpenDirectories(components, components.size() - 1, true, reason);
+    if (directory < 0) return false;
+    std::string target = components.back();
+    std::string temporary;
+    int file = CreateTemporary(directory, &temporary);
+    if (file < 0) {
+        *reason = "cannot create a file in " + (components.size() > 1 ? Joined(components, components.size() - 1) : folder_) +
+                  ": " + strerror(errno);
+        close(directory);
+        return false;
+    }
+    mode_t mode = meta.unixMode >= 0 ? (mode_t)meta.unixMode & 0777 : 0666;
+    if (meta.readOnly) mode &= ~(mode_t)0222;
+    mode &= ~CurrentUmask();
+    bool written = WriteAll(file, bytes, count);
+    int writeError = errno;
+    if (written) {
+        fchmod(file, mode);
+        SetTime(file, meta.dosTime);
+    }
+    written = close(file) == 0 && written;
+    if (!written) {
+        *reason = "cannot write " + Joined(components, components.size()) + ": " + strerror(writeError);
+    } else if (renameat(directory, temporary.c_str(), directory, target.c_str()) != 0) {
+        *reason = "cannot create " + Joined(components, components.size()) + ": " + strerror(errno);
+        written = false;
+    }
+    if (!written) unlinkat(directory, temporary.c_str(), 0);
+    close(directory);
+    return written;
+}
+
+void EXTRACTIONFOLDER::SetDirectoryTimes() {
+    // Setting a time changes no other folder's, so the order does not matter.
+    for (auto it = directoryTimes_.begin(); it != directoryTimes_.end(); ++it) {
+        std::string ignored;
+        int directory = OpenDirectories(it->first, it->first.size(), false, &ignored);
+        if (directory < 0) continue;
+        SetTime(directory, it->second);
+        close(directory);
+    }
 }
