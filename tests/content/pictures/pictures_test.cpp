@@ -140,6 +140,18 @@ TEST(Pictures, TargetsAreBlackOutsideTheReticleAndBlinkVisibly) {
             brightest = std::max({brightest, a.g, b.g});
         }
     EXPECT_EQ(outsideInk, 0) << "additive drawing would tint the view there";
+    // Upright as the engine reads the file: the locked state's warm LOCK
+    // label stands above the centre, its readouts below.
+    int warmAbove = 0, warmBelow = 0;
+    for (int y = 0; y < TARGET_SIDE; ++y)
+        for (int x = 96; x < 160; ++x) {
+            PIXEL p = PixelOf(*two, x, y);
+            if (p.r <= p.g + 60) continue;
+            if (y < 100) ++warmAbove;
+            if (y > 156) ++warmBelow;
+        }
+    EXPECT_GT(warmAbove, 20);
+    EXPECT_EQ(warmBelow, 0);
     EXPECT_GT(brightest, 200);
     EXPECT_GT(differing, 1500) << "the two states must differ enough for the blink to read";
     // The reticle is centred where the effect's drawing position puts the

@@ -18,13 +18,13 @@ namespace {
 const float kPi = 3.14159265f;
 const float kCentre = TARGET_SIDE * 0.5f;
 const RGB kPhosphor = Hex(0x60FF88);
-const RGB kWarn = Hex(0xFF5030);
+const RGB kWarn = Hex(0xFF6A48);
 
 INK Light(RGB colour, float level) { return INK{colour, level, BLEND::ADD}; }
 
 // Range ring: ticks every 10 degrees, longer every 30.
 void PaintRing(CANVAS* canvas, float level) {
-    Paint(canvas, Circle({kCentre, kCentre}, 104, 1.0f), Light(kPhosphor, 0.45f * level));
+    Paint(canvas, Circle({kCentre, kCentre}, 104, 1.3f), Light(kPhosphor, 0.55f * level));
     for (int degrees = 0; degrees < 360; degrees += 10) {
         float a = degrees * kPi / 180.0f, inner = degrees % 30 == 0 ? 94.0f : 99.0f;
         POINT2 from{kCentre + inner * std::cos(a), kCentre + inner * std::sin(a)};
@@ -55,7 +55,7 @@ void PaintBrackets(CANVAS* canvas, float reach, float arm, float width, RGB colo
 void PaintCrosshair(CANVAS* canvas, float gap, float reach, float level) {
     for (int arm = 0; arm < 4; ++arm) {
         float dx = arm == 0 ? 1.0f : arm == 1 ? -1.0f : 0.0f, dy = arm == 2 ? 1.0f : arm == 3 ? -1.0f : 0.0f;
-        Paint(canvas, Line({kCentre + dx * gap, kCentre + dy * gap}, {kCentre + dx * reach, kCentre + dy * reach}, 1.0f),
+        Paint(canvas, Line({kCentre + dx * gap, kCentre + dy * gap}, {kCentre + dx * reach, kCentre + dy * reach}, 1.3f),
               Light(kPhosphor, level));
     }
 }
@@ -73,7 +73,7 @@ void Readout(CANVAS* canvas, float x, float y, ALIGN align, RGB colour, float le
              bool bold = false) {
     TEXTSTYLE style;
     style.face = bold ? FACE::MONO_BOLD : FACE::MONO;
-    style.size = 10;
+    style.size = bold ? 12 : 10;
     style.tracking = 1;
     style.align = align;
     style.colour = colour;
@@ -83,14 +83,14 @@ void Readout(CANVAS* canvas, float x, float y, ALIGN align, RGB colour, float le
 }
 
 void PaintSearching(CANVAS* canvas) {
-    PaintRing(canvas, 0.8f);
-    PaintArcs(canvas, 0.0f, 112, 0.5f);
-    PaintBrackets(canvas, 66, 16, 1.4f, kPhosphor, 0.85f);
-    PaintCrosshair(canvas, 10, 58, 0.6f);
-    Paint(canvas, Disc({kCentre, kCentre}, 1.2f), Light(kPhosphor, 0.9f));
-    Readout(canvas, kCentre, 58, ALIGN::CENTRE, kPhosphor, 0.8f, "TRK");
-    Readout(canvas, 62, 204, ALIGN::LEFT, kPhosphor, 0.7f, "RNG 3.2");
-    Readout(canvas, 194, 204, ALIGN::RIGHT, kPhosphor, 0.7f, "AZ 142");
+    PaintRing(canvas, 0.9f);
+    PaintArcs(canvas, 0.0f, 112, 0.6f);
+    PaintBrackets(canvas, 66, 16, 1.6f, kPhosphor, 1.0f);
+    PaintCrosshair(canvas, 10, 58, 0.75f);
+    Paint(canvas, Disc({kCentre, kCentre}, 1.4f), Light(kPhosphor, 1.0f));
+    Readout(canvas, kCentre, 58, ALIGN::CENTRE, kPhosphor, 0.95f, "TRK", true);
+    Readout(canvas, 62, 204, ALIGN::LEFT, kPhosphor, 0.85f, "RNG 3.2");
+    Readout(canvas, 194, 204, ALIGN::RIGHT, kPhosphor, 0.85f, "AZ 142");
 }
 
 void PaintLocked(CANVAS* canvas) {
