@@ -112,6 +112,49 @@ void ApplyLook(CANVAS* canvas, const LOOK& look) {
     Caption(canvas, look.caption);
 }
 
+LOOK FilmLook(RGB shadow, RGB highlight, uint32_t seed) {
+    LOOK look;
+    look.duotone = true;
+    look.duotoneShadow = shadow;
+    look.duotoneHighlight = highlight;
+    look.duotoneContrast = 1.35f;
+    look.bloomThreshold = 0.7f;
+    look.bloomDeviation = 8.0f;
+    look.bloomStrength = 0.35f;
+    look.vignette = 0.55f;
+    look.vignetteStart = 0.35f;
+    look.grain = 0.045f;
+    look.grainSize = 1.4f;
+    look.seed = seed;
+    return look;
+}
+
+LOOK MonitorLook(RGB tint, const std::string& caption, uint32_t seed) {
+    LOOK look;
+    look.blur = 0.6f;
+    look.levelsBlack = 0.04f;
+    look.levelsGamma = 1.2f;
+    look.tint = tint;
+    look.tintAmount = 0.85f;
+    look.bloomThreshold = 0.6f;
+    look.bloomDeviation = 4.0f;
+    look.bloomStrength = 0.3f;
+    look.vignette = 0.65f;
+    look.scanPeriod = 3;
+    look.scanDarkness = 0.35f;
+    look.grain = 0.035f;
+    look.seed = seed;
+    look.caption.text = caption;
+    look.caption.corner = CORNER::BOTTOM_LEFT;
+    look.caption.margin = 22;
+    look.caption.style.face = FACE::MONO;
+    look.caption.style.size = 13;
+    look.caption.style.tracking = 1;
+    look.caption.style.colour = Lerp(tint, RGB{1, 1, 1}, 0.6f);
+    look.caption.style.shadowOpacity = 0.7f;
+    return look;
+}
+
 void ApplyLook(RASTER* raster, const LOOK& look) {
     CANVAS canvas = CanvasFromRaster(*raster);
     ApplyLook(&canvas, look);

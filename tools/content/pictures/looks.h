@@ -64,4 +64,10 @@ struct LOOK {
 void ApplyLook(CANVAS* canvas, const LOOK& look);
 void ApplyLook(RASTER* raster, const LOOK& look);
 
+// Ready-made recipes, to start from and adjust:
+// a printed photograph in two inks, soft bloom, dark corners and grain;
+LOOK FilmLook(RGB shadow, RGB highlight, uint32_t seed);
+// a security monitor: tinted, lined, a little blurred, a caption in the corner.
+LOOK MonitorLook(RGB tint, const std::string& caption, uint32_t seed);
+
 }  // namespace paint

@@ -6,6 +6,9 @@
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
 
 #include <cctype>
 #include <cstdio>
@@ -15,6 +18,7 @@
 
 #include "tools/content/animations/animations.h"
 #include "tools/content/animations/frames.h"
+#include "tools/content/pictures/looks.h"
 #include "tools/content/pictures/noise.h"
 #include "tools/content/pictures/pictures.h"
 #include "tools/content/raster.h"
@@ -76,11 +80,29 @@ void WriteContactSheet(const std::string& path, int count, CANVAS (*paintFrame)(
 }
 
 void WritePictures(const std::string& out);
+
+// The ready-made looks on a picture of one's own (a still of a scene).
+void WriteLooks(const std::string& out, const std::string& picture) {
+    int width, height, channels;
+    uint8_t* pixels = stbi_load(picture.c_str(), &width, &height, &channels, 3);
+    if (!pixels) {
+        fprintf(stderr, "cannot read %s\n", picture.c_str());
+        return;
+    }
+    RASTER raster(width, height, 3);
+    raster.pixels.assign(pixels, pixels + (size_t)width * height * 3);
+    stbi_image_free(pixels);
+    CANVAS film = CanvasFromRaster(raster), monitor = film;
+    ApplyLook(&film, FilmLook(Hex(0x140A1E), Hex(0xFFE2B0), 1));
+    ApplyLook(&monitor, MonitorLook(Hex(0x90FFC0), "CAM 03  21:47:09", 2));
+    WritePng(out + "/look_film.png", film);
+    WritePng(out + "/look_monitor.png", monitor);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        fputs("usage: quillon-pictures-preview OUTDIR [pictures] [explode] [launch] [FRAME...]\n", stderr);
+        fputs("usage: quillon-pictures-preview OUTDIR [pictures] [explode] [launch] [FRAME...] [STILL.png]\n", stderr);
         return 2;
     }
     std::string out = argv[1];
@@ -89,6 +111,7 @@ int main(int argc, char** argv) {
     std::string animation;
     for (const std::string& item : what) {
         if (item == "pictures") WritePictures(out);
+        if (item.size() > 4 && item.substr(item.size() - 4) == ".png") WriteLooks(out, item);
         if (item == "explode") WriteContactSheet(out + "/explode_sheet.png", EXPLOSION_FRAMES, PaintExplosionFrame);
         if (item == "launch") WriteContactSheet(out + "/launch_sheet.png", LAUNCH_FRAMES, PaintLaunchFrame);
         if (item == "explode" || item == "launch") animation = item;
