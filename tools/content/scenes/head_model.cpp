@@ -179,7 +179,7 @@ VEC3 MouthShape(VEC3 p, MOUTH shape) {
     float front = Smoothstep(2.0f, -3.0f, p.y);
     float inMouth = Smoothstep(3.3f, 2.0f, std::fabs(p.x)) * Smoothstep(-4.5f, -6.2f, p.y);
     float soft = Smoothstep(9.8f, 6.0f, p.z);
-    float sharp = p.z < kLipLine ? 1.0f : 0.0f;
+    float sharp = Smoothstep(kLipLine + 0.15f, kLipLine - 0.15f, p.z);
     float below = Lerp(soft, sharp, inMouth);
     float neck = Smoothstep(0.5f, 4.0f, p.z);
     float w = front * below * neck;
@@ -323,8 +323,8 @@ void PaintHeadTextures(CONTENTSET* set) {
     AddJpegTexture(set, "HDEYE.JPG", eye);
     CANVAS lid(64, 64);
     lid.Paint([](float u, float v) {
-        COLOUR skin = Hex(0xC88A6C) * (0.9f + 0.15f * ValueNoise2(u * 32, v * 32, 107, 32));
-        skin = skin * (0.75f + 0.35f * u) * (0.8f + 0.2f * v);
+        // Lit from the head's left like the face round it, a crease up high.
+        COLOUR skin = Hex(0xC08068) * (0.55f + 0.5f * u) * (0.75f + 0.25f * Smoothstep(0.95f, 0.5f, v));
         return Mix(Hex(0x140C0A), skin, Smoothstep(0.0f, 0.12f, v));  // the lashes along the edge
     });
     AddJpegTexture(set, "HDLID.JPG", lid);

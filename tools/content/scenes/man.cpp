@@ -20,8 +20,9 @@
 #include "tools/content/scenes/man_set.h"
 #include "tools/content/stage/scene_builder.h"
 
-namespace {
 using namespace man;
+
+namespace {
 
 // Sets a left limb's turn and its mirror on the right.
 void Both(POSE* pose, int left, VEC3 degrees) {
@@ -37,7 +38,9 @@ void Legs(POSE* pose, VEC3 thigh, VEC3 shin, VEC3 foot = {}) {
 // The man stands this far back from the parapet.
 const VEC3 kFeet{0, 0, 0};
 
-std::vector<POSEKEY> Performance() {
+}  // namespace
+
+std::vector<POSEKEY> ManPerformance() {
     const float hit = (float)kManBlastFrame;
     std::vector<POSEKEY> keys;
     POSE p = StandingPose(kFeet);
@@ -133,6 +136,7 @@ std::vector<POSEKEY> Performance() {
     return keys;
 }
 
+namespace {
 // The effect's camera: behind his shoulder, round to his right as the flash
 // comes, beside him for the fall, then rising over him.
 CAMERATRACKS Watching() {
@@ -162,7 +166,7 @@ void BuildMan(CONTENTSET* set) {
     AddSet(&scene);
     AddExplosions(&scene, kManFrames - 1, kManBlastFrame - 6, kManBlastFrame + 60);
     AddDebris(&scene, kManBlastFrame, kManBlastFrame + 50);
-    AddFigure(&scene, cloth, Performance());
+    AddFigure(&scene, cloth, ManPerformance());
     scene.AddCamera("Camera01", Watching());
     scene.AddCamera("Camera02", FromBehind());
     scene.AddOmniLight("DoorLamp", {85, -84, 46}, {1, 0.8f, 0.5f});

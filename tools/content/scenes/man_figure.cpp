@@ -218,8 +218,10 @@ FIGUREMATERIALS PaintFigure(CONTENTSET* set, SCENEBUILDER* scene, const std::str
     FIGUREMATERIALS m{prefix + "_COAT", prefix + "_TROUS", prefix + "_SKIN", prefix + "_HAIR",
                       prefix + "_SHOE"};
     float dim = hot ? 1.0f : 0.8f;
-    AddJpegTexture(set, prefix + "COAT.JPG", ClothTexture(Hex(0x5A606E), 0.3f, 71, 1.0f, hot));
-    AddJpegTexture(set, prefix + "TROUS.JPG", ClothTexture(Hex(0x4A4440), 0.2f, 72, dim, hot));
+    // Hot: everything the flash lights turns nearly white.
+    COLOUR coat = hot ? Hex(0xC8C0B8) : Hex(0x5A606E), trousers = hot ? Hex(0xB0A8A0) : Hex(0x4A4440);
+    AddJpegTexture(set, prefix + "COAT.JPG", ClothTexture(coat, 0.3f, 71, 1.0f, hot));
+    AddJpegTexture(set, prefix + "TROUS.JPG", ClothTexture(trousers, 0.2f, 72, dim, hot));
     CANVAS skin = Skin(SKINSTYLE{128, 128, Hex(0xC08A70), Hex(0xA86450), Hex(0x6A4434), 0.25f, 73});
     skin.Shade([hot](float u, float) { return Luminance(LightAround(u, hot)) * (hot ? 1.6f : 1.1f); });
     skin.Tint(hot ? Hex(0xFFF0E0) : Hex(0xFFB890));

@@ -318,7 +318,7 @@ void AddCity(MESH* m) {
         PaintByFacing(m, first, FACING{"MN_CROOF", "MN_CROOF", lit, shaded, {0, -1, 0}});
         if (t.burning) {
             VEC3 top{(t.low.x + t.high.x) / 2, (t.low.y + t.high.y) / 2, t.high.z};
-            float size = random.Range(0.6f, 1.3f);
+            float size = random.Range(0.35f, 0.7f);
             Append(m, plume,
                    Then(Then(Scaling({size, size, size * 1.4f}), Rotation({0, 0, 1}, random.Range(0, 2 * kPi))),
                         Translation(top)));
