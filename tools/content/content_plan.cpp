@@ -6,10 +6,16 @@
 #include "tools/content/pictures/pictures.h"
 #include "tools/content/scenes/city.h"
 #include "tools/content/scenes/city2.h"
+#include "tools/content/scenes/head.h"
+#include "tools/content/scenes/man.h"
+#include "tools/content/scenes/story_pictures.h"
 
 const CONTENTPART kContentPlan[] = {
     {"city", BuildCity},
     {"city2", BuildCity2},
+    {"man", BuildMan},
+    {"head", BuildHead},
+    {"story", BuildStoryPictures},
     {"pictures", BuildPictures},
     {"animations", BuildAnimations},
     {nullptr, nullptr},

@@ -37,6 +37,12 @@ STILLLOOK EffectLook(const std::string& scene, const std::string& camera) {
         look.fogStartFollowsTarget = true;
         look.fogTargetOffset = 1100;
         Colour(&look, 0.7f, 0.7f, 1.0f);
+    } else if (scene == "man.3ds") {
+        // No fog, no culling: the rockets' effect left it off and this one
+        // keeps it so (the fade-in of the first second is left out).
+    } else if (scene == "head.3ds") {
+        // No fog, faces culled (the fade-out of the last second is left out).
+        look.cullFaces = true;
     }
     return look;
 }
