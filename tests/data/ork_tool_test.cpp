@@ -9,49 +9,9 @@
 
 #include "tests/data/archive_fixture.h"
 #include "tests/data/content_set.h"
+#include "tests/data/ork_run.h"
 
 namespace {
-
-const std::string kOrk = std::string(QUILLON_BIN_DIR) + "/ork";
-
-struct RUN {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-std::string Slurp(const std::string& path) {
-    BYTES bytes = ReadWhole(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-// Runs a shell command line in folder; captures both streams.
-RUN RunOrk(const std::string& commandLine, const std::string& folder = ScratchFolder()) {
-    std::string out = ScratchFolder() + "ork-out";
-    std::string err = ScratchFolder() + "ork-err";
-    std::string shell = "cd '" + folder + "' && " + commandLine + " >'" + out + "' 2>'" + err + "'";
-    int status = std::system(shell.c_str());
-    RUN run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = Slurp(out);
-    run.err = Slurp(err);
-    return run;
-}
-
-std::string NewFolder(const std::string& name) {
-    std::string folder = ScratchPath(name);
-    mkdir(folder.c_str(), 0755);
-    return folder;
-}
-
-bool IsDirectory(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool Exists(const std::string& path) {
-    struct stat info;
-    return lstat(path.c_str(), &info) == 0;
-}
 
 std::vector<CONTENTFILE> ToolContent() {
     std::vector<CONTENTFILE> files = MixedContent();
