@@ -288,7 +288,7 @@ HEADMESHES MakeHead() {
     }
     h.lidOpen = Lid(30);
     h.lidHalf = Lid(8);
-    h.lidShut = Lid(-28);
+    h.lidShut = Lid(-55);
     AddSphere(&h.eyeball, {0, 0, 0}, kEyeRadius, 24, 16, SURFACE("HD_EYE"), Rotation({1, 0, 0}, Radians(90)));
     // A coat's collar and shoulders under the neck.
     FIELD coat = SmoothUnion(Ellipsoid({0, 2.5f, -9}, {15, 8, 5}), Capsule({0, 1.8f, -9}, {0, 1.2f, -2}, 5.4f), 2.5f);
