@@ -1,4 +1,5 @@
-// The cvi tool's refusals and its listing.
+// The cvi tool's refusals, its listing and the frames written back.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -92,17 +93,63 @@ TEST(CviTool, InfoListsFramesAndRefusesWhatTheEngineWould) {
               std::string::npos)
         << info.output;
     EXPECT_NE(info.output.find("frames:  2"), std::string::npos) << info.output;
+    EXPECT_NE(info.output.find("size:    24 x 16 pixels"), std::string::npos) << info.output;
+    EXPECT_NE(info.output.find("rate:    29.97 frames per second (30000/1001), 2 frames last 0.07 s"),
+              std::string::npos) << info.output;
 
     // A file from elsewhere: the header is not ours, which is fine.
     std::string foreign = Frame("foreign.cvi", BuildCvi({frame}));
     RUN foreignInfo = RunCvi("info " + foreign);
     EXPECT_EQ(foreignInfo.exitCode, 0) << foreignInfo.output;
     EXPECT_NE(foreignInfo.output.find("not written by cvi"), std::string::npos);
+    EXPECT_NE(foreignInfo.output.find("rate:    not recorded"), std::string::npos);
 
     BYTES cut = BuildCvi({frame});
     cut.resize(cut.size() - 1);
     RUN cutInfo = RunCvi("info " + Frame("cut.cvi", cut));
     EXPECT_EQ(cutInfo.exitCode, 1) << cutInfo.output;
     EXPECT_NE(cutInfo.output.find("frames run past the end of the file"), std::string::npos);
+}
+// cvi x gives back the very JPEG streams cvi make stored, and with --png the
+// same pictures decoded; it overwrites nothing unless told to.
+TEST(CviTool, ExtractWritesTheFramesBack) {
+    REQUIRE_TOOL("cjpeg");
+    std::vector<BYTES> frames = {SolidJpeg(32, 24, {255, 0, 0, 255}), SolidJpeg(32, 24, {0, 255, 0, 255}),
+                                 SolidJpeg(32, 24, {0, 0, 255, 255})};
+    std::string made = ScratchPath("roundtrip.cvi");
+    std::string arguments = "make --rate 12 '" + made + "'";
+    for (size_t i = 0; i < frames.size(); i++) arguments += " " + Frame("in" + std::to_string(i) + ".jpg", frames[i]);
+    ASSERT_EQ(RunCvi(arguments).exitCode, 0);
+
+    std::string folder = ScratchPath("frames");
+    RUN extract = RunCvi("x '" + made + "' '" + folder + "'");
+    ASSERT_EQ(extract.exitCode, 0) << extract.output;
+    for (size_t i = 0; i < frames.size(); i++)
+        EXPECT_EQ(ReadBytes(folder + "/frame-000" + std::to_string(i) + ".jpg"), frames[i]) << i;
+
+    // The written frames make the same file again.
+    std::string again = ScratchPath("again.cvi");
+    ASSERT_EQ(RunCvi("make --rate 12 '" + again + "' '" + folder + "'/frame-*.jpg").exitCode, 0);
+    EXPECT_EQ(ReadBytes(again), ReadBytes(made));
+
+    RUN refused = RunCvi("x '" + made + "' '" + folder + "'");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.output.find("frame-0000.jpg exists; nothing written (-y overwrites)"), std::string::npos)
+        << refused.output;
+    EXPECT_EQ(RunCvi("x -y '" + made + "' '" + folder + "'").exitCode, 0);
+
+    RUN png = RunCvi("x --png '" + made + "' '" + folder + "'");
+    ASSERT_EQ(png.exitCode, 0) << png.output;
+    BYTES picture = ReadBytes(folder + "/frame-0002.png");
+    ASSERT_GT(picture.size(), 24u);
+    EXPECT_EQ(BYTES(picture.begin(), picture.begin() + 4), (BYTES{0x89, 'P', 'N', 'G'}));
+    EXPECT_EQ(picture[19], 32);  // IHDR width and height, big-endian
+    EXPECT_EQ(picture[23], 24);
+
+    RUN usage = RunCvi("x '" + made + "'");
+    EXPECT_EQ(usage.exitCode, 2);
+    RUN version = RunCvi("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_NE(version.output.find("cvi (Quillon) "), std::string::npos);
 }
 }  // namespace

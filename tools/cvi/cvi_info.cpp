@@ -19,6 +19,26 @@ void PrintHeader(const uint8_t* data) {
            GetWord(data + 20));
 }
 
+// The facts a user asks first: frame size (from frame 0, as the engine takes
+// it), frame rate and length (from cvi's header, when there is one).
+void PrintSummary(const std::vector<uint8_t>& file) {
+    uint32_t count = GetWord(file.data() + CVI_COUNT_OFFSET);
+    CVIFRAMESPAN first = CviFrameSpan(file, 0);
+    JPEGPROBE probe = ProbeJpeg(file.data() + first.offset, first.size, false);
+    if (probe.ok)
+        printf("size:    %d x %d pixels\n", probe.width, probe.height);
+    else
+        printf("size:    unknown (frame 0 does not decode)\n");
+    uint32_t frames = GetWord(file.data() + 16), seconds = GetWord(file.data() + 20);
+    if (memcmp(file.data(), CVI_MAGIC, 4) != 0 || frames == 0 || seconds == 0) {
+        printf("rate:    not recorded (the demo steps frames by its own clock)\n");
+        return;
+    }
+    double rate = (double)frames / seconds;
+    printf("rate:    %.6g frames per second (%u/%u), %u frames last %.2f s\n", rate, frames, seconds,
+           count, count / rate);
+}
+
 // One line per frame; false if any frame would not play as the engine expects.
 bool PrintFrames(const std::vector<uint8_t>& file) {
     uint32_t count = GetWord(file.data() + CVI_COUNT_OFFSET);
@@ -28,7 +48,11 @@ bool PrintFrames(const std::vector<uint8_t>& file) {
     printf("frame      offset      bytes  picture\n");
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t size = GetWord(file.data() + CVI_TABLE_OFFSET + 4 * (size_t)i);
-        JPEGPROBE probe = ProbeJpeg(file.data() + offset, size, true);
+        // The header first: a frame that claims a huge picture is refused
+        // before anything is decoded.
+        JPEGPROBE probe = ProbeJpeg(file.data() + offset, size, false);
+        if (probe.ok && probe.width <= CVI_MAX_SIDE && probe.height <= CVI_MAX_SIDE)
+            probe = ProbeJpeg(file.data() + offset, size, true);
         printf("%5u  %10zu %10u  ", i, offset, size);
         if (!probe.ok) {
             printf("does not decode: %s\n", probe.problem.c_str());
@@ -66,6 +90,7 @@ int RunInfo(const std::vector<std::string>& arguments) {
         return CVI_EXIT_BAD_INPUT;
     }
     PrintHeader(file.data());
+    PrintSummary(file);
     printf("frames:  %u\n", GetWord(file.data() + CVI_COUNT_OFFSET));
     if (!PrintFrames(file)) {
         printf("refused: some frames would not play (see above)\n");

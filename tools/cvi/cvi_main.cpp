@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "tools/cvi/cvi_tool.h"
+#include "tools/version.h"
 
 namespace {
 const char kHelp[] =
-    "cvi: build and list CVI frame animations\n"
+    "cvi: build, list and unpack CVI frame animations\n"
     "\n"
     "usage:\n"
     "  cvi make [--rate N[/D]] OUT.cvi FRAME.jpg...\n"
@@ -17,8 +18,16 @@ const char kHelp[] =
     "      of the first frame. --rate is the playback rate in frames per second,\n"
     "      a whole number or a fraction such as 30000/1001 (default 25).\n"
     "  cvi info FILE.cvi\n"
-    "      Lists the header, the frames and their sizes; exits with 1 if the\n"
-    "      engine would refuse the file or a frame does not decode.\n"
+    "      Shows the frame size, frame rate and length, then lists the frames and\n"
+    "      their sizes; exits with 1 if the engine would refuse the file or a\n"
+    "      frame does not decode.\n"
+    "  cvi x [--png] [-y] FILE.cvi DIR\n"
+    "      Writes the frames into DIR (created when missing) as frame-0000.jpg,\n"
+    "      frame-0001.jpg, ...: the JPEG streams exactly as stored, or with --png\n"
+    "      decoded into PNG files. Existing files are not overwritten unless -y\n"
+    "      is given. \"cvi make OUT.cvi DIR/frame-*.jpg\" builds the same file again.\n"
+    "  cvi --version\n"
+    "      Prints the version.\n"
     "\n"
     "CVI layout (numbers unsigned 32-bit little-endian):\n"
     "  0   magic \"QCVI\"\n"
@@ -44,6 +53,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 2, argv + argc);
     if (command == "make") return RunMake(arguments);
     if (command == "info") return RunInfo(arguments);
+    if (command == "x") return RunExtract(arguments);
+    if (command == "--version" || command == "version") {
+        PrintVersion("cvi");
+        return CVI_EXIT_OK;
+    }
     if (command == "help" || command == "-h" || command == "--help") {
         fputs(kHelp, stdout);
         return CVI_EXIT_OK;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct JPEGPROBE {
     bool ok = false;
@@ -17,3 +18,15 @@ struct JPEGPROBE {
 // Reads the header only (fast) or decodes every scanline (fullDecode), in which
 // case any warning, such as a premature end of data, also counts as a problem.
 JPEGPROBE ProbeJpeg(const uint8_t* bytes, size_t size, bool fullDecode);
+
+// A whole picture as RGB rows, top row first (greyscale comes out as RGB).
+struct JPEGPIXELS {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> rgb;
+    std::string problem;  // why it did not decode
+};
+
+// Decodes a JPEG no larger than maxSide on either side (checked from the
+// header, before any pixel memory is taken).
+bool DecodeJpegRgb(const uint8_t* bytes, size_t size, int32_t maxSide, JPEGPIXELS* pixels);
