@@ -11,6 +11,7 @@
 #include "tools/content/content_plan.h"
 #include "tools/content/content_set.h"
 #include "tools/content/music/music.h"
+#include "tools/version.h"
 
 namespace {
 const char kUsage[] =
@@ -59,6 +60,10 @@ void BuildContent(CONTENTSET* set) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && !strcmp(argv[1], "--version")) {
+        PrintVersion("quillon-content");
+        return 0;
+    }
     if (argc > 1 && (!strcmp(argv[1], "--help") || !strcmp(argv[1], "-h"))) {
         fputs(kUsage, stdout);
         return 0;

@@ -11,6 +11,7 @@
 #include "render/update_scene.h"
 #include "scene/scene.h"
 #include "tools/scene_info/scene_info.h"
+#include "tools/version.h"
 
 namespace {
 const char kUsage[] =
@@ -56,6 +57,10 @@ bool ParseArguments(int argc, char** argv, SCENEINFOOPTIONS* options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && !strcmp(argv[1], "--version")) {
+        PrintVersion("scene-info");
+        return 0;
+    }
     if (argc == 2 && (!strcmp(argv[1], "--help") || !strcmp(argv[1], "-h"))) {
         fputs(kUsage, stdout);  // asked for: standard output, and success
         return 0;

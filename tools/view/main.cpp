@@ -10,6 +10,7 @@
 #include "engine/sysmain.h"
 #include "platform/platform.h"
 #include "tools/view/view.h"
+#include "tools/version.h"
 
 namespace {
 // Any fatal error of the engine (an unreadable scene, a window that cannot be
@@ -53,6 +54,10 @@ void OpenWindow(const VIEWOPTIONS& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && !strcmp(argv[1], "--version")) {
+        PrintVersion("quillon-view");
+        return 0;
+    }
     VIEWOPTIONS options;
     std::string problem;
     switch (ParseViewArguments(argc, argv, &options, &problem)) {

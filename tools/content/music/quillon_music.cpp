@@ -11,6 +11,7 @@
 #include "tools/content/music/mp3_encoder.h"
 #include "tools/content/music/song.h"
 #include "tools/content/music/wav_writer.h"
+#include "tools/version.h"
 
 namespace {
 const char kUsage[] =
@@ -71,6 +72,10 @@ bool WriteFile(const std::string& path, const std::vector<unsigned char>& bytes)
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && !strcmp(argv[1], "--version")) {
+        PrintVersion("quillon-music");
+        return 0;
+    }
     if (argc > 1 && (!strcmp(argv[1], "--help") || !strcmp(argv[1], "-h"))) {
         fputs(kUsage, stdout);
         return 0;
