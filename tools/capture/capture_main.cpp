@@ -142,6 +142,20 @@ void PrintStats(const CAPTURETIMES& times, const CAPTUREPLAN& plan, const VIRTUA
     fflush(stdout);
 }
 
+VIDEOSETTINGS VideoSettings(const CAPTUREOPTIONS& options, const CAPTUREPLAN& plan,
+                            const MUSICTRACK& music) {
+    VIDEOSETTINGS settings;
+    settings.path = options.output;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.fps = options.fps;
+    settings.crf = options.crf;
+    settings.firstFrame = plan.firstFrame;
+    settings.endFrame = plan.endFrame;
+    settings.music = &music;
+    return settings;
+}
+
 int Fail(const std::string& problem) {
     fprintf(stderr, "demo_capture: %s\n", problem.c_str());
     return 1;
@@ -175,17 +189,8 @@ int CaptureMain(int argc, char** argv) {
     PlanOutputs(options, &plan);
     if (!options.pngFolder.empty() && !MakeFolder(options.pngFolder, &problem)) return Fail(problem);
 
-    VIDEOSETTINGS settings;
-    settings.path = options.output;
-    settings.width = options.width;
-    settings.height = options.height;
-    settings.fps = options.fps;
-    settings.crf = options.crf;
-    settings.firstFrame = plan.firstFrame;
-    settings.endFrame = plan.endFrame;
-    settings.music = &music;
     VIDEOWRITER writer;
-    if (!writer.Open(settings, &problem)) return Fail(problem);
+    if (!writer.Open(VideoSettings(options, plan, music), &problem)) return Fail(problem);
     g_UnfinishedFile = options.output + ".part";
 
     PROGRESS progress(options.quiet, plan.endFrame - plan.firstFrame, TimelineEnd(options, plan, display));
