@@ -142,7 +142,7 @@ CAMERATRACKS Flight() {
         {{avenue - 90, parkSouth, 55}, {0, parkSouth + 20, 60}},
         {{-200, parkSouth + 5, 70}, {-600, parkSouth + 80, 90}},
         {{-700, 420, 160}, {-1150, 900, 60}},
-        {{-1350, 480, 230}, {-1700, 400, 60}},
+        {{-1350, 480, 230}, {-1450, 1100, 60}},
         vantage,
         {{-1620, 80, 250}, {kWesternAvenue, 40, 40}, kCityFrames - 1},
     };
