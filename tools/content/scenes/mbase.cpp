@@ -25,6 +25,7 @@ namespace {
 // The frames where the shots start (the music's sections).
 const int kShots[5] = {0, 1587, 3173, 4760, 6347};
 const int kArmsSwing = 5000;
+const int kLaunchFrame = 7140;
 
 CAMERATRACKS Shots() {
     std::vector<CAMERAKEY> keys = {
@@ -46,9 +47,10 @@ CAMERATRACKS Shots() {
         {{64, -26, 3}, {0, 0, 16}, kShots[3], 50, 0, true},
         {{70, -10, 8}, {0, 3, 22}, -1, 50},
         {{50, 45, 12}, {0, 2, 24}, kShots[4] - 1, 50},
-        // The countdown: the push in.
+        // The countdown: the push in, coming to rest as the launch begins
+        // (69.5 s: about frame 7,140); the camera holds there after.
         {{200, 12, 5}, {0, 2, 21}, kShots[4], 40, 0, true},
-        {{112, 8, 3.5f}, {0, 2, 21.5f}, kMbaseFrames - 1, 45},
+        {{112, 8, 3.5f}, {0, 2, 21.5f}, kLaunchFrame, 45},
     };
     return CameraMove(keys, 0, kMbaseFrames - 1, 45);
 }

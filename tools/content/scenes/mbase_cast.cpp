@@ -9,46 +9,10 @@
 #include "tools/content/geometry/sweep.h"
 #include "tools/content/scenes/mbase_set.h"
 #include "tools/content/scenes/mbase_textures.h"
+#include "tools/content/scenes/rocket_model.h"
 
 namespace mbase {
 namespace {
-// ---- the rocket ----
-
-const float kRocketRadius = 2.3f;
-const float kBodyTop = 32.0f, kNoseTop = 40.0f;
-
-void AddFin(MESH* m, float angle) {
-    VEC3 across{-std::sin(angle), std::cos(angle), 0};
-    // Seen along across, the profile's x runs out from the axis and y up.
-    std::vector<VEC2> fin = {{kRocketRadius - 0.1f, kTableTop + 0.3f}, {kRocketRadius + 2.0f, kTableTop - 0.2f},
-                             {kRocketRadius + 2.0f, kTableTop + 2.0f}, {kRocketRadius - 0.1f, kTableTop + 6.5f}};
-    Extrude(m, fin, true, {across * -0.15f, across * 0.15f}, false, SURFACE("FIN_LIT", 2, 2), {0, 0, 1}, true);
-}
-
-MESH Rocket() {
-    MESH m;
-    const float foot = kTableTop;
-    // The engine bell under the tail, then the body, then the nose.
-    Lathe(&m, {{1.5f, foot - 1.6f}, {1.1f, foot - 0.6f}, {0.9f, foot}}, 16, SURFACE("GREY_MID", 4, 1));
-    Lathe(&m, {{0, foot}, {kRocketRadius, foot}}, 24, SURFACE("GREY_SHADE"));
-    size_t body = m.triangles.size();
-    Lathe(&m, {{kRocketRadius, foot}, {kRocketRadius, kBodyTop}}, 24, SURFACE("ROCKET_LIT"));
-    PaintRound(&m, body, "ROCKET", "ROCKET_LIT", "ROCKET_SHADE");
-    std::vector<VEC2> ogive;
-    for (int i = 0; i <= 10; ++i) {
-        float t = (float)i / 10;
-        ogive.push_back({kRocketRadius * std::pow(std::cos(t * kPi / 2), 0.75f), kBodyTop + t * (kNoseTop - kBodyTop)});
-    }
-    ogive.back().u = 0;
-    size_t nose = m.triangles.size();
-    Lathe(&m, ogive, 24, SURFACE("NOSE_LIT"));
-    PaintRound(&m, nose, "NOSE", "NOSE_LIT", "NOSE_SHADE");
-    size_t fins = m.triangles.size();
-    for (int i = 0; i < 4; ++i) AddFin(&m, kPi / 4 + (float)i * kPi / 2);
-    ToneFamily(&m, fins, "FIN", "FIN_LIT");
-    return m;
-}
-
 // A swing arm, hinged at its origin, reaching along -y to the rocket's skin:
 // a girder, a walkway with a rail, a clamp at the end.
 MESH SwingArm(float length) {
@@ -134,7 +98,7 @@ std::vector<VEC3> LoopFrom(float share) {
 }  // namespace
 
 void AddRocketAndArms(SCENEBUILDER* scene, int swingFrame) {
-    scene->AddStatic("ROCKET", Rocket());
+    scene->AddStatic("ROCKET", RocketModel(kTableTop, kSun));
     const float heights[3] = {14, 24, 31.5f};
     const float length = kTower.y - kTowerHalf - kRocketRadius - 0.05f;
     for (int i = 0; i < 3; ++i) {
@@ -143,9 +107,11 @@ void AddRocketAndArms(SCENEBUILDER* scene, int swingFrame) {
         // Held against the rocket, then swung flat against the tower, the
         // lowest first; each swing eases in and out.
         float start = (float)swingFrame + 160.0f * (float)i;
-        W3DSSPLINE swing = EaseFrom(1);
+        // Tension 1 holds the arm still up to the swing's key.
+        W3DSSPLINE swing = Rest();
+        swing.easeFrom = 1;
         swing.easeTo = 1;
-        scene->Node(arm).rotation = RotationTrack({{0, QUAT()}, {start, QUAT(), swing},
+        scene->Node(arm).rotation = RotationTrack({{0, QUAT(), Rest()}, {start, QUAT(), swing},
                                                    {start + 420, AxisAngle({0, 0, 1}, Radians(-92)), Rest()}});
     }
 }

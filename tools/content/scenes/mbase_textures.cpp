@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "tools/content/noise/noise.h"
+#include "tools/content/scenes/rocket_model.h"
 #include "tools/content/textures/patterns.h"
 
 namespace mbase {
@@ -224,37 +225,10 @@ void PaintSteel(CONTENTSET* set) {
 
 // ---- the rocket ----
 
-// The body, u around (0 facing east), v from its foot to the nose's base:
-// white skin with faint panel lines, black-and-white roll quarters, a dark
-// interstage band and stencilled marks.
-COLOUR RocketPixel(float u, float v) {
-    COLOUR c = Hex(0xE6E4DE) * (0.95f + 0.05f * Fbm2(u * 8, v * 16, 3, 181, 8, 16));
-    if (std::fmin(Frac(v * 8), 1 - Frac(v * 8)) < 0.004f) c = c * 0.82f;
-    if (std::fmin(Frac(u * 8), 1 - Frac(u * 8)) < 0.006f) c = c * 0.88f;
-    bool quarterDark = ((int)std::floor(u * 4) % 2) == 0;
-    if ((v > 0.82f && v < 0.9f) || (v > 0.04f && v < 0.1f)) c = quarterDark != (v < 0.5f) ? Hex(0x1E1E22) : c;
-    if (v > 0.49f && v < 0.52f) c = Hex(0x2A2A30);
-    if (u > 0.3f && u < 0.34f && v > 0.56f && v < 0.78f && Frac(v * 28) < 0.72f) c = Hex(0x222228);
-    if (u > 0.62f && u < 0.7f && v > 0.3f && v < 0.36f) c = Hex(0xB02820);
-    return c;
-}
-
 void PaintRocket(CONTENTSET* set) {
-    CANVAS body(128, 256);
-    body.Paint(RocketPixel);
-    body.Shade([](float, float v) { return 0.86f + 0.14f * Smoothstep(0, 0.4f, v); });
-    AddToned(set, "MBRKT", body, true);
-    CANVAS nose(64, 64);
-    nose.Paint([](float u, float v) {
-        COLOUR c = Hex(0xE8E6E0) * (0.95f + 0.05f * Fbm2(u * 4, v * 4, 3, 182, 4));
-        if (v > 0.72f) c = Hex(0xC8401E);
-        if (v > 0.66f && v <= 0.72f) c = Hex(0x2A2A30);
-        return c;
-    });
-    AddToned(set, "MBNOSE", nose, true);
-    CANVAS fin(32, 32);
-    fin.Paint([](float u, float v) { return Hex(0x34343A) * (0.9f + 0.15f * Fbm2(u * 2, v * 2, 3, 183, 2)); });
-    AddToned(set, "MBFIN", fin);
+    AddToned(set, "MBRKT", RocketSkin(), true);
+    AddToned(set, "MBNOSE", NoseSkin(), true);
+    AddToned(set, "MBFIN", FinSkin());
 }
 
 // ---- machines ----
@@ -307,7 +281,7 @@ SKYSTYLE BaseSky() {
     sky.sunElevation = 0.03f;
     sky.zenith = Hex(0x162050);
     sky.upper = Hex(0x3C4C88);
-    sky.below = Hex(0x6A5A64);
+    sky.below = sky.belowSun = Hex(0x6A5A64);
     return sky;
 }
 

@@ -50,7 +50,10 @@ COLOUR SkyColour(const SKYSTYLE& s, float azimuth, float elevation) {
         COLOUR tone = Mix(s.streakShade, s.streakLit, towardsSun * towardsSun);
         sky = Mix(sky, tone + s.glow * (0.5f * glow), Clamp01(cloud));
     }
-    if (elevation < 0) sky = Mix(sky, s.below, Smoothstep(0, s.belowFade, -elevation));
+    if (elevation < 0) {
+        COLOUR below = Mix(s.below, s.belowSun, towardsSun * towardsSun);
+        sky = Mix(sky, below, Smoothstep(0, s.belowFade, -elevation));
+    }
     return sky;
 }
 

@@ -26,7 +26,8 @@ struct SKYSTYLE {
     COLOUR horizonAway = Hex(0xA890B0); // at the horizon, opposite the sun
     COLOUR horizonSun = Hex(0xF0A060);  // at the horizon, under the sun
     COLOUR glow = Hex(0xFFD890);        // round the sun itself
-    COLOUR below = Hex(0x5A4A58);       // under the horizon (hidden by land, or haze)
+    COLOUR below = Hex(0x5A4A58);       // under the horizon (hidden by land, or haze)...
+    COLOUR belowSun = Hex(0x5A4A58);    // ...and there under the sun
     float belowFade = 0.06f;            // radians over which the horizon fades into below
     float sunAzimuth = 3.44f;           // radians, 0 = east, counter-clockwise
     float sunElevation = 0.04f;         // radians
