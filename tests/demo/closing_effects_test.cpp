@@ -139,7 +139,8 @@ struct POSITIONCASE {
     float speed;
     int frames;        // the scene's frame count
     float initial;
-    std::function<EFFECT*()> make;
+    // Shared pointers delete through the right type: EFFECT has no virtual destructor.
+    std::function<std::shared_ptr<EFFECT>()> make;
     std::function<float(EFFECT*)> position;
 };
 
@@ -153,7 +154,7 @@ POSITIONCASE Case(const char* name, float start, float end, float from, float sp
             speed,
             frames,
             initial,
-            [] { return new KIND(); },
+            [] { return std::shared_ptr<EFFECT>(std::make_shared<KIND>()); },
             [member](EFFECT* effect) { return static_cast<KIND*>(effect)->*member; }};
 }
 
@@ -161,7 +162,7 @@ class FramePosition : public DemoTest, public testing::WithParamInterface<POSITI
 
 TEST_P(FramePosition, AdvancesBySpeedAndWrapsOnceByTheFrameCount) {
     const POSITIONCASE& c = GetParam();
-    std::unique_ptr<EFFECT> effect(c.make());
+    std::shared_ptr<EFFECT> effect = c.make();
     Schedule(effect.get(), c.start, c.end);
     float expected = c.initial;
     bool wrapped = false;
