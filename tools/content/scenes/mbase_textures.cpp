@@ -40,7 +40,8 @@ COLOUR Steppe(float u, float v, uint32_t seed) {
     float bare = Smoothstep(0.15f, 0.45f, Fbm2(u * 3, v * 3, 4, seed + 2, 3));
     COLOUR grass = Mix(Hex(0x6C6A3A), Hex(0xAC9A5A), Clamp01(0.5f + 0.7f * patch));
     COLOUR dirt = Mix(Hex(0x86705A), Hex(0xA08A6C), Clamp01(0.5f + fine));
-    return Mix(grass, dirt, bare * 0.8f) * (0.86f + 0.18f * fine);
+    float grain = GradientNoise2(u * 128, v * 128, seed + 3, 128);  // tufts, pebbles
+    return Mix(grass, dirt, bare * 0.8f) * (0.86f + 0.18f * fine) * (0.92f + 0.14f * grain);
 }
 
 void PaintLand(CONTENTSET* set) {

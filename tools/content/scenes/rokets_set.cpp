@@ -77,7 +77,8 @@ CANVAS DeckCanvas() {
         CELLDISTANCE cell = CellNoise2(u * 8, v * 8, 141, 8);
         float billow = Clamp01(1 - cell.nearest * 1.1f);
         float n = Fbm2(u * 16, v * 16, 4, 142, 16);
-        COLOUR c = Mix(Hex(0x8A84A0), Hex(0xF0E8EC), Clamp01(billow * 0.9f + 0.25f * n));
+        float patch = Fbm2(u * 2, v * 2, 3, 143, 2);
+        COLOUR c = Mix(Hex(0x8A84A0), Hex(0xF0E8EC), Clamp01(billow * 0.8f + 0.25f * n + 0.3f * patch));
         return c;
     });
     return deck;
@@ -125,7 +126,7 @@ void PaintFlightTextures(CONTENTSET* set) {
     CANVAS shade = trail;
     shade.Paint([&](float u, float v) {
         COLOUR c = trail.Sample(u, v);
-        return Mix(c, c * (Hex(0x8A8CC0) * 0.6f), Smoothstep(0.008f, 0.04f, v));
+        return Mix(c, c * (Hex(0x9A9CC8) * 0.78f), Smoothstep(0.008f, 0.04f, v));
     });
     AddJpegTexture(set, "RKTRAILS.JPG", shade);
 }
@@ -178,7 +179,7 @@ MESH Deck() {
     low = low - VEC3{margin, margin, 0}, high = high + VEC3{margin, margin, 0};
     int cellsX = (int)std::ceil((high.x - low.x) / cell), cellsY = (int)std::ceil((high.y - low.y) / cell);
     MESH m;
-    AddGrid(&m, low, cellsX * cell, cellsY * cell, cellsX, cellsY, SURFACE("DECK_LIT", 700, 700),
+    AddGrid(&m, low, cellsX * cell, cellsY * cell, cellsX, cellsY, SURFACE("DECK_LIT", 900, 900),
             NoiseHeight(121, 900, 45, 4));
     return m;
 }
@@ -211,7 +212,7 @@ MESH Heap(uint32_t seed, float height, float width) {
     VEC3 sun = SunDirection();
     PaintBy(&m, 0, [&](VEC3 c, VEC3 n) -> std::string {
         VEC3 smooth = Normalise({c.x / (radii.x * radii.x), c.y / (radii.y * radii.y), c.z / (radii.z * radii.z)});
-        VEC3 facing = Normalise(smooth * 0.75f + n * 0.25f);
+        VEC3 facing = Normalise(smooth * 0.9f + n * 0.1f);
         float d = Dot(facing, sun) + 0.35f * facing.z;
         return d > 0.3f ? "CLOUD_LIT" : d > -0.25f ? "CLOUD_MID" : "CLOUD_SHADE";
     });
@@ -239,7 +240,7 @@ MESH Heaps() {
             Append(&m, shapes[random.Int(3)], place);
         }
     }
-    const float towers[][3] = {{1000, 900, -700}, {1200, 900, 650}, {1470, 1300, -330}, {1470, 1800, 380}};
+    const float towers[][3] = {{1000, 900, -700}, {1200, 900, 650}, {1470, 1500, -650}, {1470, 2100, 720}};
     for (const auto& t : towers) {
         FLIGHT lead = LeadAt(t[0]);
         VEC3 flatForward = Normalise(VEC3{lead.forward.x, lead.forward.y, 0});
