@@ -90,7 +90,11 @@ int StyleFor(float height, float distance, RANDOM* random) {
     return random->Chance(0.2f) ? 1 : 0;
 }
 
-// One building on a lot: a main box, setback tiers when tall, roof boxes.
+// Plan measures in half metres: coordinates that repeat pack far better.
+float HalfMetre(float x) { return std::round(x * 2) / 2; }
+
+// One building on a lot: a main box, setback tiers when tall, roof boxes
+// (only where the flight passes close enough to see them).
 BUILDINGPLAN PlanBuilding(float x0, float y0, float x1, float y1, float tallness, RANDOM* random) {
     BUILDINGPLAN b;
     float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
@@ -106,18 +110,19 @@ BUILDINGPLAN PlanBuilding(float x0, float y0, float x1, float y1, float tallness
     for (int t = 0; t < tiers; ++t) {
         float top = t + 1 == tiers ? height : std::round(height * (t == 0 ? 0.55f : 0.8f) / floor) * floor;
         b.tiers.push_back({{low.x, low.y, base}, {high.x, high.y, top}});
-        float insetX = (high.x - low.x) * random->Range(0.1f, 0.18f);
-        float insetY = (high.y - low.y) * random->Range(0.1f, 0.18f);
+        float insetX = HalfMetre((high.x - low.x) * random->Range(0.1f, 0.18f));
+        float insetY = HalfMetre((high.y - low.y) * random->Range(0.1f, 0.18f));
         low = {low.x + insetX, low.y + insetY, 0}, high = {high.x - insetX, high.y - insetY, 0};
         base = top;
     }
     const BOX& roof = b.tiers.back();
-    int boxes = height < 120 ? random->Int(4) : 0;  // stair heads, plant rooms, tanks
+    bool nearFlight = std::hypot(cx, cy) < 1800;
+    int boxes = height < 120 && nearFlight ? random->Int(3) : 0;  // stair heads, plant rooms, tanks
     for (int n = 0; n < boxes; ++n) {
-        float w = random->Range(4, 12), d = random->Range(4, 12);
-        float px = random->Range(roof.low.x + 2, std::max(roof.low.x + 2, roof.high.x - w - 2));
-        float py = random->Range(roof.low.y + 2, std::max(roof.low.y + 2, roof.high.y - d - 2));
-        b.roofBoxes.push_back({{px, py, height}, {px + w, py + d, height + random->Range(2.5f, 6)}});
+        float w = HalfMetre(random->Range(4, 12)), d = HalfMetre(random->Range(4, 12));
+        float px = HalfMetre(random->Range(roof.low.x + 2, std::max(roof.low.x + 2, roof.high.x - w - 2)));
+        float py = HalfMetre(random->Range(roof.low.y + 2, std::max(roof.low.y + 2, roof.high.y - d - 2)));
+        b.roofBoxes.push_back({{px, py, height}, {px + w, py + d, height + HalfMetre(random->Range(2.5f, 6))}});
     }
     if (height > 170) {  // a mast
         VEC3 c = (roof.low + roof.high) * 0.5f;
@@ -138,18 +143,19 @@ void PlanBlock(int i, int j, RANDOM* random, std::vector<BUILDINGPLAN>* plans) {
     if (layout < 0.3f) {
         lots.push_back({{x0, y0, 0}, {x1, y1, 0}});
     } else if (layout < 0.65f) {
-        float split = random->Range(0.4f, 0.6f);
+        float split = HalfMetre(random->Range(0.4f, 0.6f) * 20) / 20;
         if (random->Chance(0.5f)) {
-            float xs = Lerp(x0, x1, split);
+            float xs = HalfMetre(Lerp(x0, x1, split));
             lots.push_back({{x0, y0, 0}, {xs, y1, 0}});
             lots.push_back({{xs, y0, 0}, {x1, y1, 0}});
         } else {
-            float ys = Lerp(y0, y1, split);
+            float ys = HalfMetre(Lerp(y0, y1, split));
             lots.push_back({{x0, y0, 0}, {x1, ys, 0}});
             lots.push_back({{x0, ys, 0}, {x1, y1, 0}});
         }
     } else {
-        float xs = Lerp(x0, x1, random->Range(0.4f, 0.6f)), ys = Lerp(y0, y1, random->Range(0.4f, 0.6f));
+        float xs = HalfMetre(Lerp(x0, x1, random->Range(0.4f, 0.6f)));
+        float ys = HalfMetre(Lerp(y0, y1, random->Range(0.4f, 0.6f)));
         lots.push_back({{x0, y0, 0}, {xs, ys, 0}});
         lots.push_back({{xs, y0, 0}, {x1, ys, 0}});
         lots.push_back({{x0, ys, 0}, {xs, y1, 0}});
@@ -157,7 +163,7 @@ void PlanBlock(int i, int j, RANDOM* random, std::vector<BUILDINGPLAN>* plans) {
     }
     for (const BOX& lot : lots) {
         if (NearRiver(lot.low.x, lot.low.y, lot.high.x, lot.high.y, 12)) continue;
-        float margin = random->Range(3, 9);
+        float margin = HalfMetre(random->Range(3, 9));
         plans->push_back(PlanBuilding(lot.low.x + margin, lot.low.y + margin, lot.high.x - margin,
                                       lot.high.y - margin, tallness, random));
     }
@@ -244,7 +250,7 @@ void AddGroundTile(MESH* m, int i, int j) {
 // Fields round the city, out to where the sky meets them, in cells small
 // enough that the fog (worked out at the corners) stays true.
 void AddOutskirts(MESH* m) {
-    const float far = 10000, cell = 500;
+    const float far = 10000, cell = 1000;
     for (int side = 0; side < 4; ++side) {
         VEC3 corner;
         float sx, sy;
@@ -299,7 +305,7 @@ void AddBridge(MESH* m, int k) {
 // facing): the head glows.
 void AddLamp(MESH* m, VEC3 foot, VEC3 towardStreet) {
     AFFINE place = Frame(foot, towardStreet, {0, 0, 1});
-    AddBox(m, {-0.25f, -0.25f, 0}, {0.25f, 0.25f, 9}, SURFACE("POST"), BOX_OPEN_BOTTOM, place);
+    AddBox(m, {-0.25f, -0.25f, 0}, {0.25f, 0.25f, 8.6f}, SURFACE("POST"), BOX_SIDES, place);
     AddBox(m, {-0.3f, -0.45f, 8.6f}, {2.6f, 0.45f, 9.1f}, SURFACE("LAMP"), BOX_ALL, place);
 }
 
@@ -312,9 +318,9 @@ bool NearIntersection(float along) {
 void AddLamps(MESH* m) {
     const float reach = 1500, spacing = kPitch / 2;
     for (int k = -9; k <= 9; k += 3)
-        for (float along = -reach + spacing / 4; along <= reach; along += spacing / 2) {
+        for (float along = -reach + spacing / 4; along <= reach; along += spacing) {
             if (NearIntersection(along)) continue;
-            float line = Street(k), side = std::fmod(along + reach, spacing) < spacing / 2 ? -1.0f : 1.0f;
+            float line = Street(k), side = std::fmod(along + reach, 2 * spacing) < spacing ? -1.0f : 1.0f;
             // Along the north-south street x = line, and the east-west street y = line.
             if (RiverDistance(line, along) > kChannelHalf + 10)
                 AddLamp(m, {line + side * (kStreet / 2 - 1.5f), along, 0}, {-side, 0, 0});
@@ -337,7 +343,7 @@ void AddTrees(MESH* m) {
         float y = random.Range(Street(2) + 20, Street(5) - 20);
         if (OnParkPath(x, y)) continue;
         float r = random.Range(4, 7.5f);
-        AddSphere(m, {0, 0, 0}, r, 8, 5, SURFACE("TREE", 0, 0, {random.Uniform(), 0}),
+        AddSphere(m, {0, 0, 0}, r, 6, 4, SURFACE("TREE", 0, 0, {random.Uniform(), 0}),
                   Then(Scaling({1, 1, 1.25f}), Translation({x, y, r * 1.2f})));
         ++planted;
     }
