@@ -121,3 +121,19 @@ TEST(OrkUpdate, MultiVolumeArchivesAreNotUpdated) {
     EXPECT_EQ(ReadWhole(copy), original);
 }
 }  // namespace
+
+namespace {
+// An archive comment written by another archiver is kept through an update.
+TEST(OrkUpdate, TheArchiveCommentIsKept) {
+    std::string fixture = std::string(QUILLON_FIXTURES) + "/rar-real/rar202-comment-nopsw.rar";
+    if (!Exists(fixture)) GTEST_SKIP() << "no " << fixture;
+    std::string folder = WriteContent({{"extra.txt", Bytes("extra")}});
+    WriteFileAt(folder + "/commented.rar", ReadWhole(fixture));
+    ASSERT_EQ(RunOrk(kOrk + " a commented.rar extra.txt", folder).exitCode, 0);
+    RUN list = RunOrk(kOrk + " l commented.rar", folder);
+    EXPECT_NE(list.out.find("Comment:\n  RARcomment\n"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("3 members"), std::string::npos) << list.out;
+    RUN test = RunOrk(kOrk + " t commented.rar", folder);
+    EXPECT_EQ(test.exitCode, 0) << test.err;
+}
+}  // namespace

@@ -109,3 +109,30 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+// An archive ork has updated (members copied as stored beside new ones, or a
+// solid archive packed again, and a replaced member) reads bit-exact in unar.
+TEST(UnarReadsUpdated, PlainAndSolidArchives) {
+    if (!UnarInstalled()) GTEST_SKIP() << "unar is not installed";
+    std::vector<CONTENTFILE> files = MixedContent();
+    std::string source = WriteContent(files);
+    std::vector<std::string> top;
+    for (const CONTENTFILE& file : files)
+        if (file.name.find('/') == std::string::npos) top.push_back(file.name);
+    ASSERT_GE(top.size(), 3u);
+    for (const char* options : {"-m5", "-s"}) {
+        std::string tag = options[1] == 's' ? "solid" : "plain";
+        std::string archive = ScratchPath("unar-updated-" + tag + ".rar");
+        std::string first, second = " " + top[0];  // the first name again: a replacement
+        for (size_t i = 0; i < top.size(); i++) (i < top.size() / 2 ? first : second) += " " + top[i];
+        std::string ork = "cd '" + source + "' && '" + kOrk + "' a ";
+        ASSERT_EQ(Shell(ork + options + " '" + archive + "'" + first + " >/dev/null"), 0);
+        ASSERT_EQ(Shell(ork + "-m1 '" + archive + "'" + second + " >/dev/null"), 0);
+        std::string target = ScratchPath("unar-updated-out-" + tag);
+        EXPECT_EQ(Shell("unar -q -f -D -o '" + target + "' '" + archive + "' >/dev/null 2>&1"), 0);
+        for (const CONTENTFILE& file : files) {
+            if (file.directory) continue;
+            EXPECT_EQ(ReadWhole(target + "/" + file.name), file.bytes) << tag << ": " << file.name;
+        }
+    }
+}

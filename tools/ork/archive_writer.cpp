@@ -43,13 +43,17 @@ void SealHeader(std::vector<uint8_t>* header) {
     (*header)[1] = (uint8_t)(crc >> 8);
 }
 
-std::vector<uint8_t> MainHeader(bool solid) {
+// The main header; an archive comment kept from another archive follows its
+// 13 bytes, which are all its CRC covers.
+std::vector<uint8_t> MainHeader(bool solid, const std::vector<uint8_t>& comment) {
+    constexpr uint16_t kCommentFlag = 0x0002;
     std::vector<uint8_t> header = {0, 0, kMainHeader};
-    Put16(&header, solid ? kSolidArchive : 0);
-    Put16(&header, kMainHeaderSize);
+    Put16(&header, (solid ? kSolidArchive : 0) | (comment.empty() ? 0 : kCommentFlag));
+    Put16(&header, (uint32_t)(kMainHeaderSize + comment.size()));
     Put16(&header, 0);
     Put32(&header, 0);
     SealHeader(&header);
+    header.insert(header.end(), comment.begin(), comment.end());
     return header;
 }
 
@@ -166,7 +170,7 @@ private:
 bool ARCHIVEBUILDER::Build(const std::vector<ARCHIVEMEMBER>& members, std::string* error) {
     if (options_.solid && !LoadSolidStream(members, error)) return false;
     std::vector<uint8_t> start(kMarker, kMarker + 7);
-    std::vector<uint8_t> main = MainHeader(options_.solid);
+    std::vector<uint8_t> main = MainHeader(options_.solid, options_.comment);
     start.insert(start.end(), main.begin(), main.end());
     if (!output_.Write(start)) {
         *error = "write failed";

@@ -16,7 +16,7 @@
 namespace {
 const char kUsage[] =
     "usage: ork a [-f] [-m0..-m5] [-mm] [-s] [-pPASSWORD] [--scramble] ARCHIVE FILE...\n"
-    "       ork l [-v] [--charset CS] ARCHIVE [MEMBER...]\n"
+    "       ork l [-v|-b] [--charset CS] ARCHIVE [MEMBER...]\n"
     "       ork t [-pPASSWORD] [--charset CS] ARCHIVE [MEMBER...]\n"
     "       ork x [-pPASSWORD] [-y|-n] [-o DIR] [--charset CS] ARCHIVE [MEMBER...]\n"
     "       ork --help | --version\n";
@@ -47,6 +47,7 @@ const char kHelp[] =
     "  -pPASSWORD     a: encrypt new members; t, x: decrypt with PASSWORD\n"
     "                 (default: the engine's archive password)\n"
     "  -v             l: every header field, member by member\n"
+    "  -b             l: the names alone, one per line (for scripts)\n"
     "  -o DIR         x: extract into DIR (created when missing)\n"
     "  -y             x: overwrite existing files without asking\n"
     "  -n             x: never overwrite existing files (they are kept)\n"
@@ -123,6 +124,8 @@ bool ReadOption(char** argv, int argc, int* i, COMMANDLINE* line, std::string* p
         if (option == "--scramble") line->write.scramble = true;
     } else if (option == "-v") {
         line->read.verbose = true;
+    } else if (option == "-b") {
+        line->read.bare = true;
     } else if (option == "-y" || option == "-n") {
         line->read.overwrite = option == "-y" ? OVERWRITE::ALWAYS : OVERWRITE::NEVER;
     } else if (option.compare(0, 2, "-o") == 0) {
@@ -172,7 +175,7 @@ bool OptionsFit(const COMMANDLINE& line, std::string* problem) {
         const char* commands;
     };
     static const FIT fits[] = {{"-f", "a"},  {"-m", "a"},  {"-mm", "a"}, {"-s", "a"},
-                               {"--scramble", "a"}, {"-p", "atx"}, {"-v", "l"}, {"-o", "x"},
+                               {"--scramble", "a"}, {"-p", "atx"}, {"-v", "l"}, {"-b", "l"}, {"-o", "x"},
                                {"-y", "x"},  {"-n", "x"},  {"--charset", "altx"}};
     for (const std::string& used : line.used)
         for (const FIT& fit : fits)

@@ -27,6 +27,7 @@ struct READOPTIONS {
     std::string folder;          // -o; empty: the current folder (or the old DIR form)
     OVERWRITE overwrite = OVERWRITE::ASK;
     bool verbose = false;        // l -v
+    bool bare = false;           // l -b: names only
 };
 
 // ork a: adds the files (folders recursively) to archive, replacing members of

@@ -106,7 +106,6 @@ bool SameMember(const ARCHIVEMEMBER& added, const CATALOGUEMEMBER& existing) {
 
 // What of the old archive cannot be carried over, said once.
 void NoteWhatIsDropped(const ARCHIVECATALOGUE& old) {
-    if (old.comment.present) Complain("note: the archive comment is not kept");
     if (old.info.mainFlags & kMainLocked) Complain("note: the archive was locked; the new one is not");
     int blocks = 0;
     for (const OTHERBLOCK& block : old.others) blocks += block.type != rar::kEndOfArchive;
@@ -195,6 +194,9 @@ int AddCommand(const std::string& archive, const std::vector<std::string>& input
     WRITEOPTIONS merged = options;
     merged.solid = options.solid || old.info.solid;
     merged.scramble = options.scramble || old.info.scrambled;
+    if (old.comment.present && old.mainHeader.size() > (size_t)rar::kMainHeaderSize &&
+        old.mainHeader.size() - rar::kMainHeaderSize < 0xFFFF - rar::kMainHeaderSize)
+        merged.comment.assign(old.mainHeader.begin() + rar::kMainHeaderSize, old.mainHeader.end());
 
     // Each old member stays where it was, replaced by a new file of the same
     // name; the other new files follow.

@@ -216,7 +216,10 @@ bool EXTRACTWALK::Deliver(const CATALOGUEMEMBER& member, const uint8_t* data, in
 }
 }  // namespace
 
-void Complain(const std::string& message) { fprintf(stderr, "ork: %s\n", message.c_str()); }
+void Complain(const std::string& message) {
+    fflush(stdout);  // keeps the two streams in order where both go to one place
+    fprintf(stderr, "ork: %s\n", message.c_str());
+}
 
 int TestCommand(const std::string& archive, const READOPTIONS& options) {
     READOPTIONS testing = options;

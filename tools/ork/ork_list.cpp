@@ -201,6 +201,12 @@ int ListCommand(const std::string& archive, const READOPTIONS& options) {
         return ORK_NO_ARCHIVE;
     }
     SELECTION selection(options.members);
+    if (options.bare) {
+        for (const CATALOGUEMEMBER& member : catalogue.members)
+            if (selection.Chosen(member.name.shown)) printf("%s\n", Printable(member.name.shown).c_str());
+        for (const std::string& missing : selection.Unmatched()) Complain("no member matches " + missing);
+        return selection.Unmatched().empty() ? ORK_OK : ORK_FAILED;
+    }
     uint64_t totalPacked = 0, totalSize = 0;
     int members = 0;
     if (options.verbose)
