@@ -4,10 +4,14 @@
 #   make test   installs what is missing, builds, and runs the whole test suite
 #   make video  installs and builds as they do, then writes the demo with its
 #               music as a video, build/demo.mp4
+#   make install  builds, then installs the programs, the default content, man
+#               pages and bash completion under PREFIX (default /usr/local),
+#               staged under DESTDIR when it is set
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: run video test deps build clean
+.PHONY: run video test deps build clean install
 
 deps:
 	@scripts/install-deps.sh
@@ -35,6 +39,9 @@ video: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD)
