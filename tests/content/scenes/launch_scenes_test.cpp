@@ -200,7 +200,9 @@ TEST(LaunchScenes, TheBaseRadarTrucksAndArmsMove) {
         SCOPED_TRACE(name);
         OBJECT* arm = FindObject(scene, name);
         ASSERT_NE(arm, nullptr);
-        const VECTOR reach = {0, 0, -3};  // its far end, along -y (north is scene z)
+        // A point 3 m out along the arm from its hinge, the pivot (the engine
+        // holds an object's vertices about its pivot; north is scene z).
+        const VECTOR reach = {0, 0, -3};
         Evaluate(scene, 0);
         VECTOR held = Place(*arm, reach);
         Evaluate(scene, (float)kBaseCuts[2]);
@@ -208,7 +210,7 @@ TEST(LaunchScenes, TheBaseRadarTrucksAndArmsMove) {
         Evaluate(scene, (float)kBaseCuts[3]);
         VECTOR away = Place(*arm, reach);
         EXPECT_GT(Distance(away, held), 3.5f);
-        EXPECT_LT(std::fabs(away.z - Origin(*arm).z), 0.5f) << "flat against the tower's face";
+        EXPECT_LT(std::fabs(away.z - (held.z + 3)), 0.5f) << "flat against the tower's face";
     }
 }
 

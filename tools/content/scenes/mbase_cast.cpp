@@ -13,8 +13,12 @@
 
 namespace mbase {
 namespace {
-// A swing arm, hinged at its origin, reaching along -y to the rocket's skin:
-// a girder, a walkway with a rail, a clamp at the end.
+// A swing arm, modelled where it stands against the tower's south face (in
+// the tower's own coordinates), reaching along -y to the rocket's skin: a
+// girder, a walkway with a rail, a clamp at the end. Its hinge, the pivot,
+// is where it meets the tower.
+const VEC3 kHinge{0, -kTowerHalf, 0};
+
 MESH SwingArm(float length) {
     MESH m;
     AddBox(&m, {-0.6f, -length, -0.7f}, {0.6f, 0, 0.5f}, SURFACE("STEEL_LIT", 2, 1.2f));
@@ -24,6 +28,7 @@ MESH SwingArm(float length) {
         for (float x : {-0.55f, 0.55f}) AddBeam(&m, {x, y, 0.5f}, {x, y, 1.5f}, 0.1f, SURFACE("STEEL_LIT", 1, 1));
     ToneFamily(&m, 0, "STEEL", "STEEL_MID");
     AddBox(&m, {-1.1f, -length - 0.3f, -0.9f}, {1.1f, -length + 0.2f, 0.7f}, SURFACE("WARN", 2, 2));
+    Transform(&m, Translation(kHinge));
     return m;
 }
 
@@ -102,7 +107,9 @@ void AddRocketAndArms(SCENEBUILDER* scene, int swingFrame) {
     const float heights[3] = {14, 24, 31.5f};
     const float length = kTower.y - kTowerHalf - kRocketRadius - 0.05f;
     for (int i = 0; i < 3; ++i) {
-        int arm = scene->AddObject("ARM" + std::to_string(i + 1), SwingArm(length));
+        OBJECTPLACE hinged;
+        hinged.pivot = kHinge;
+        int arm = scene->AddObject("ARM" + std::to_string(i + 1), SwingArm(length), hinged);
         scene->Node(arm).position = Still({kTower.x, kTower.y - kTowerHalf, kDeck + heights[i]});
         // Held against the rocket, then swung flat against the tower, the
         // lowest first; each swing eases in and out.

@@ -110,21 +110,23 @@ VECTORTRACK Flicker(uint32_t seed) {
     return VectorTrack(keys);
 }
 
-void AddRocket(SCENEBUILDER* scene, int n, const MESH& body, const MESH& flame, const MESH& trail) {
+// A station (forward, right, up) in the formation dummy's own axes: its
+// attitude turns the rocket model's +z forward, +x down and +y to the left.
+VEC3 InDummy(VEC3 station) { return {-station.z, -station.y, station.x}; }
+
+void AddRocket(SCENEBUILDER* scene, int formation, int n, const MESH& body, const MESH& flame, const MESH& trail) {
     std::string number = std::to_string(n + 1);
-    int rocket = scene->AddObject("ROCKET" + number, body);
+    OBJECTPLACE inFormation;
+    inFormation.parent = formation;
+    int rocket = scene->AddObject("ROCKET" + number, body, inFormation);
     std::vector<VKEY> positions;
-    std::vector<QKEY> turns;
-    for (int f = 0; f <= kFrames; f += kKeyStep) {
-        FLIGHT lead = LeadAt((float)f);
+    for (int f = 0; f <= kFrames; f += kKeyStep * 3) {
         // Each keeps its station loosely: a slow drift of a metre or two.
-        VEC3 drift{1.5f * std::sin(f * 0.011f + (float)n * 2), 1.2f * std::sin(f * 0.017f + (float)n), 
+        VEC3 drift{1.5f * std::sin(f * 0.011f + (float)n * 2), 1.2f * std::sin(f * 0.017f + (float)n),
                    1.0f * std::sin(f * 0.013f + (float)n * 4)};
-        positions.push_back({(float)std::min(f, kFrames - 1), InFlight(lead, kStations[n] + drift)});
-        turns.push_back({(float)std::min(f, kFrames - 1), Attitude(lead)});
+        positions.push_back({(float)std::min(f, kFrames - 1), InDummy(kStations[n] + drift)});
     }
     scene->Node(rocket).position = VectorTrack(positions);
-    scene->Node(rocket).rotation = RotationTrack(turns);
     OBJECTPLACE behind;
     behind.parent = rocket;
     int fire = scene->AddObject("FLAME" + number, flame, behind);
@@ -133,6 +135,23 @@ void AddRocket(SCENEBUILDER* scene, int n, const MESH& body, const MESH& flame, 
     int smoke = scene->AddObject("TRAIL" + number, trail, behind);
     scene->Node(smoke).position = Still(kNozzle);
 }
+
+// The formation: a dummy flying the lead's path and attitude; the rockets
+// ride it at their stations.
+int AddFormation(SCENEBUILDER* scene) {
+    int formation = scene->AddDummy("FORMATION");
+    std::vector<VKEY> positions;
+    std::vector<QKEY> turns;
+    for (int f = 0; f <= kFrames; f += kKeyStep) {
+        float frame = (float)std::min(f, kFrames - 1);
+        FLIGHT lead = LeadAt(frame);
+        positions.push_back({frame, lead.position});
+        turns.push_back({frame, Attitude(lead)});
+    }
+    scene->Node(formation).position = VectorTrack(positions);
+    scene->Node(formation).rotation = RotationTrack(turns);
+    return formation;
+}
 }  // namespace
 
 void AddRockets(SCENEBUILDER* scene, VEC3 light) {
@@ -140,7 +159,8 @@ void AddRockets(SCENEBUILDER* scene, VEC3 light) {
     QUAT level = Attitude(LeadAt(1100));
     VEC3 local = Rotate(QUAT{-level.x, -level.y, -level.z, level.w}, Normalise(light));
     MESH body = RocketModel(0, local), flame = Flame(), trail = Trail(local);
-    for (int n = 0; n < 3; ++n) AddRocket(scene, n, body, flame, trail);
+    int formation = AddFormation(scene);
+    for (int n = 0; n < 3; ++n) AddRocket(scene, formation, n, body, flame, trail);
 }
 
 // ---- the camera ----

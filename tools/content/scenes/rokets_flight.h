@@ -1,8 +1,8 @@
 // The rockets' flight: the formation's lead flies one smooth path (a steep
 // climb out of the cloud deck levelling off at about 350 m above it, turning
-// gently left, ever faster), the two others keep station in echelon to its
-// left; everything else that moves (the chasing camera, the sky that travels
-// with it) is placed in the lead's frame.
+// gently left, ever faster), carried by a formation dummy on which the three
+// rockets keep their stations in a vee; everything else that moves (the
+// chasing camera, the sky that travels with it) is placed in the lead's frame.
 #pragma once
 
 #include "tools/content/geometry/vec.h"
@@ -23,7 +23,8 @@ FLIGHT LeadAt(float frame);
 // A point given in the lead's frame (forward, right, up) in world coordinates.
 VEC3 InFlight(const FLIGHT& flight, VEC3 offset);
 
-// The three rockets, each with its flame (flickering) and smoke trail.
+// The formation dummy and its three rockets, each with its flame
+// (flickering) and smoke trail.
 void AddRockets(SCENEBUILDER* scene, VEC3 light);
 // The camera chasing the formation: alongside, across towards the sunset,
 // then falling behind as the rockets pull away; with fov and roll.
