@@ -64,7 +64,7 @@ void PaintStrikeTextures(CONTENTSET* set) {
 
 MESH Fireball() {
     MESH m;
-    Polygonise(&m, Roughen(Sphere({0, 0, 0}, 28), 6, 14, 63), {-40, -40, -40}, {40, 40, 40}, 5,
+    Polygonise(&m, Roughen(Sphere({0, 0, 0}, 26), 11, 16, 63), {-44, -44, -44}, {44, 44, 44}, 4.5f,
                SURFACE("FIRE"));
     MapSpherical(&m, 0, {0, 0, 0});
     return m;
