@@ -6,6 +6,10 @@
 #include "tools/content/pictures/pictures.h"
 #include "tools/content/scenes/city.h"
 #include "tools/content/scenes/city2.h"
+#include "tools/content/scenes/final.h"
+#include "tools/content/scenes/korabli.h"
+#include "tools/content/scenes/ribka.h"
+#include "tools/content/scenes/sea_pictures.h"
 #include "tools/content/scenes/head.h"
 #include "tools/content/scenes/man.h"
 #include "tools/content/scenes/story_pictures.h"
@@ -13,9 +17,13 @@
 const CONTENTPART kContentPlan[] = {
     {"city", BuildCity},
     {"city2", BuildCity2},
+    {"korabli", BuildKorabli},
+    {"ribka", BuildRibka},
+    {"final", BuildFinal},
     {"man", BuildMan},
     {"head", BuildHead},
     {"story", BuildStoryPictures},
+    {"sea-pictures", BuildSeaPictures},
     {"pictures", BuildPictures},
     {"animations", BuildAnimations},
     {nullptr, nullptr},

@@ -168,7 +168,7 @@ MESH SmokeTrail() {
         trail = SmoothUnion(trail, Sphere(at, 1.8f + 0.45f * s), 2.5f);
     }
     MESH m;
-    Polygonise(&m, Roughen(trail, 1.2f, 4, 931), {-48, -8, -6}, {8, 56, 24}, 1.2f, SURFACE("SMOKE"));
+    Polygonise(&m, Roughen(trail, 1.2f, 4, 931), {-48, -8, -6}, {8, 56, 24}, 1.6f, SURFACE("SMOKE"));
     MapPlanar(&m, 0, {0, 0, 0}, {0, 1 / 30.0f, 0}, {0, 0, 1 / 16.0f});
     return m;
 }

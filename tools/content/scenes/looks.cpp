@@ -43,6 +43,20 @@ STILLLOOK EffectLook(const std::string& scene, const std::string& camera) {
     } else if (scene == "head.3ds") {
         // No fog, faces culled (the fade-out of the last second is left out).
         look.cullFaces = true;
+    } else if (scene == "korabli.3ds") {
+        // No fog, faces culled (the fade-in of the first second is left out).
+        look.cullFaces = true;
+    } else if (scene == "ribka.3ds") {
+        // Under water: teal fog and clear colour, light 1 on (it tints every
+        // face alike), faces culled. The skull picture is added on top.
+        look.cullFaces = true;
+        look.lighting = true;
+        LinearFog(&look, 0.3f, 0.5f, 0.5f, 10, 1700);
+        look.clearColour[0] = 0.3f, look.clearColour[1] = 0.5f, look.clearColour[2] = 0.5f;
+    } else if (scene == "final.3ds") {
+        // Dawn: blue-grey fog, lighting off, faces culled, cleared to black.
+        look.cullFaces = true;
+        LinearFog(&look, 0.3f, 0.3f, 0.45f, 10, 2400);
     }
     return look;
 }

@@ -11,38 +11,53 @@
 #include "tools/content/textures/patterns.h"
 
 namespace {
-// The cut with its rim rounded over (width k), so the hollows have soft edges.
-FIELD SmoothSubtract(FIELD from, FIELD cut, float k) {
-    FIELD outside = [from](VEC3 p) { return -from(p); };
-    FIELD joined = SmoothUnion(outside, cut, k);
-    return [joined](VEC3 p) { return -joined(p); };
+// The field is written out as plain arithmetic rather than composed from the
+// vocabulary's fields: it is sampled about a million times, and the nested
+// calls of thirty composed pieces would cost seconds.
+float Ellipse(VEC3 p, VEC3 centre, VEC3 radii) {
+    VEC3 q = p - centre;
+    VEC3 a{q.x / radii.x, q.y / radii.y, q.z / radii.z};
+    VEC3 b{a.x / radii.x, a.y / radii.y, a.z / radii.z};
+    float k0 = Length(a), k1 = Length(b);
+    return k1 > 1e-6f ? k0 * (k0 - 1) / k1 : -std::fmin(radii.x, std::fmin(radii.y, radii.z));
 }
 
+float Stick(VEC3 p, VEC3 a, VEC3 b, float radius) {
+    VEC3 ab = b - a;
+    float t = Clamp(Dot(p - a, ab) / Dot(ab, ab), 0.0f, 1.0f);
+    return Length(p - (a + ab * t)) - radius;
+}
+
+// A soft union of width k; a soft cut is its mirror.
+float Blend(float a, float b, float k) {
+    float h = Clamp(0.5f + 0.5f * (b - a) / k, 0.0f, 1.0f);
+    return Lerp(b, a, h) - k * h * (1 - h);
+}
+float Cut(float from, float cut, float k) { return -Blend(-from, cut, k); }
+
 // Skull axes: x to its left, y backwards (the face looks along -y), z up;
-// about 2.4 across the cranium.
-FIELD SkullField() {
-    FIELD bone = Ellipsoid({0, 0.15f, 0.9f}, {0.98f, 1.15f, 0.92f});                        // cranium
-    bone = SmoothUnion(bone, Capsule({-0.5f, -0.86f, 0.64f}, {0.5f, -0.86f, 0.64f}, 0.13f), 0.2f);  // brow
-    bone = SmoothUnion(bone, Ellipsoid({0, -0.6f, 0.12f}, {0.68f, 0.55f, 0.66f}), 0.3f);    // face
-    for (float side : {-1.0f, 1.0f})
-        bone = SmoothUnion(bone, Ellipsoid({side * 0.6f, -0.66f, 0.12f}, {0.26f, 0.3f, 0.17f}), 0.12f);  // cheekbones
-    bone = SmoothUnion(bone, Ellipsoid({0, -0.8f, -0.28f}, {0.44f, 0.34f, 0.2f}), 0.12f);   // upper jaw
-    bone = SmoothUnion(bone, Ellipsoid({0, -0.55f, -0.62f}, {0.52f, 0.5f, 0.2f}), 0.15f);  // lower jaw
-    bone = SmoothUnion(bone, Ellipsoid({0, -0.98f, -0.7f}, {0.24f, 0.13f, 0.14f}), 0.1f);   // chin
+// about two across the cranium.
+float SkullDistance(VEC3 p) {
+    float bone = Ellipse(p, {0, 0.15f, 0.9f}, {0.98f, 1.15f, 0.92f});                      // cranium
+    bone = Blend(bone, Stick(p, {-0.5f, -0.86f, 0.64f}, {0.5f, -0.86f, 0.64f}, 0.13f), 0.2f);  // brow
+    bone = Blend(bone, Ellipse(p, {0, -0.6f, 0.12f}, {0.68f, 0.55f, 0.66f}), 0.3f);        // face
+    VEC3 mirrored{std::fabs(p.x), p.y, p.z};  // the two sides alike
+    bone = Blend(bone, Ellipse(mirrored, {0.6f, -0.66f, 0.12f}, {0.26f, 0.3f, 0.17f}), 0.12f);  // cheekbones
+    bone = Blend(bone, Ellipse(p, {0, -0.8f, -0.28f}, {0.44f, 0.34f, 0.2f}), 0.12f);       // upper jaw
+    bone = Blend(bone, Ellipse(p, {0, -0.55f, -0.62f}, {0.52f, 0.5f, 0.2f}), 0.15f);      // lower jaw
+    bone = Blend(bone, Ellipse(p, {0, -0.98f, -0.7f}, {0.24f, 0.13f, 0.14f}), 0.1f);       // chin
     // Teeth: a row of small rounded blocks round the front of the jaws.
-    for (int k = -4; k <= 4; ++k) {
-        float a = (float)k * 0.19f;
-        VEC3 at{0.46f * std::sin(a), -0.72f - 0.4f * std::cos(a), -0.44f};
-        bone = SmoothUnion(bone, Ellipsoid(at, {0.065f, 0.06f, 0.1f}), 0.015f);
-    }
-    for (float side : {-1.0f, 1.0f}) {
-        bone = SmoothSubtract(bone, Ellipsoid({side * 0.35f, -1.05f, 0.36f}, {0.26f, 0.5f, 0.24f}), 0.06f);  // sockets
-        bone = SmoothSubtract(bone, Ellipsoid({side * 1.08f, -0.3f, 0.45f}, {0.2f, 0.45f, 0.35f}), 0.15f);   // temples
-        bone = SmoothSubtract(bone, Ellipsoid({side * 0.66f, -0.92f, -0.22f}, {0.2f, 0.3f, 0.18f}), 0.1f);   // under the cheeks
-    }
-    bone = SmoothSubtract(bone, Ellipsoid({0, -1.15f, 0.02f}, {0.11f, 0.4f, 0.16f}), 0.04f);  // the nose
-    bone = SmoothSubtract(bone, Ellipsoid({0, -1.15f, -0.5f}, {0.55f, 0.3f, 0.03f}), 0.01f);  // between the teeth
-    return bone;
+    if (p.z > -0.6f && p.z < -0.28f && p.y < -0.7f)
+        for (int k = -4; k <= 4; ++k) {
+            float a = (float)k * 0.19f;
+            VEC3 at{0.46f * std::sin(a), -0.72f - 0.4f * std::cos(a), -0.44f};
+            bone = Blend(bone, Ellipse(p, at, {0.065f, 0.06f, 0.1f}), 0.015f);
+        }
+    bone = Cut(bone, Ellipse(mirrored, {0.35f, -1.05f, 0.36f}, {0.26f, 0.5f, 0.24f}), 0.06f);  // sockets
+    bone = Cut(bone, Ellipse(mirrored, {1.08f, -0.3f, 0.45f}, {0.2f, 0.45f, 0.35f}), 0.15f);   // temples
+    bone = Cut(bone, Ellipse(mirrored, {0.66f, -0.92f, -0.22f}, {0.2f, 0.3f, 0.18f}), 0.1f);   // under the cheeks
+    bone = Cut(bone, Ellipse(p, {0, -1.15f, 0.02f}, {0.11f, 0.4f, 0.16f}), 0.04f);            // the nose
+    return Cut(bone, Ellipse(p, {0, -1.15f, -0.5f}, {0.55f, 0.3f, 0.03f}), 0.01f);            // between the teeth
 }
 
 const VEC3 kEye{-1.2f, -7.9f, 0.6f}, kLook{0, 0, -0.05f};
@@ -69,9 +84,9 @@ float Openness(const FIELD& field, VEC3 p, VEC3 n) {
 // the silhouette (where the surface turns away from the eye) that makes it a
 // ghost; both dimmed in the hollows.
 MESH SkullMesh() {
-    FIELD field = SkullField();
+    FIELD field = SkullDistance;
     MESH m;
-    Polygonise(&m, field, {-1.4f, -1.5f, -1.0f}, {1.4f, 1.5f, 2.2f}, 0.03f, SURFACE("BONE"));
+    Polygonise(&m, field, {-1.4f, -1.5f, -1.0f}, {1.4f, 1.5f, 2.2f}, 0.045f, SURFACE("BONE"));
     VEC3 key = Normalise({-0.35f, -1.0f, 0.45f});
     for (MESHVERTEX& v : m.vertices) {
         VEC3 n = FieldNormal(field, v.position);
