@@ -203,7 +203,14 @@ void AddBoatAndSun(SCENEBUILDER* scene) {
     }
     for (uint32_t k = 1; k <= (uint32_t)rim; ++k) disc.AddTriangle(centre, k, k + 1, "SUN");
     int sun = scene->AddObject("SUN", disc);
-    scene->Node(sun).position = VectorTrack({{0, kSunRise, Rest()}, {(float)kFinalFrames - 1, kSunUp, Rest()}});
+    // Slow off the horizon, then climbing: a middle key biased towards what
+    // follows, eased out of the first.
+    W3DSSPLINE lifting = Tcb(0.2f, 0, 0.5f);
+    W3DSSPLINE leaving = Rest();
+    leaving.easeFrom = 0.6f;
+    scene->Node(sun).position = VectorTrack({{0, kSunRise, leaving},
+                                             {kFinalFrames * 0.45f, Lerp(kSunRise, kSunUp, 0.3f), lifting},
+                                             {(float)kFinalFrames - 1, kSunUp, Rest()}});
     scene->AddOmniLight("Sun", kSunUp, {1, 0.85f, 0.7f});
 }
 

@@ -198,9 +198,13 @@ void AddFleet(SCENEBUILDER* scene) {
         scene->Node(ship).position = PathTrack(v.path, 0, kKorabliFrames - 1, true, false);
         scene->Node(ship).rotation = HeadingsAlong(scene->Node(ship).position);
         scene->Node(ship).scale = Still({v.scale, v.scale, v.scale});
+        // The hull pitches and rolls about its centre of weight, a little
+        // above the waterline: the pivot, which its position holds in place.
         OBJECTPLACE onShip;
         onShip.parent = ship;
+        onShip.pivot = {0, 0, 2};
         int hull = scene->AddObject("HULL" + id, steamer.body, onShip);
+        scene->Node(hull).position = Still(onShip.pivot);
         scene->Node(hull).rotation = Rocking(1.2f, 2.2f, 0, v.phase);
         OBJECTPLACE onHull;
         onHull.parent = hull;
@@ -295,9 +299,9 @@ void AddGulls(SCENEBUILDER* scene) {
 // Keyed on the fleet: at each key the three ships lie within the frame.
 CAMERATRACKS Departure() {
     return CameraMove({{{-50, -82, 5}, {-15, 200, 14}, 0, 50, 0},
-                       {{380, 100, 55}, {39, 466, 10}, 500, 46, -1.5f},
-                       {{340, 500, 45}, {75, 924, 12}, 1000, 44, 1},
-                       {{120, 950, 60}, {42, 1444, 15}, 1500, 40, 0},
+                       {{280, 230, 32}, {-103, 551, 10}, 500, 60, -1.5f},
+                       {{260, 640, 28}, {-41, 1039, 12}, 1000, 56, 1},
+                       {{110, 1060, 40}, {-2, 1547, 15}, 1500, 48, 0},
                        {{40, 1250, 18}, {40, 2500, 25}, kKorabliFrames - 1, 36, 0}},
                       0, kKorabliFrames - 1);
 }
