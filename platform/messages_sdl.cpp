@@ -1,4 +1,5 @@
-// The message queue: SDL events become WM_* messages for the window procedure.
+// The message queue: SDL events (window, keyboard, mouse) become WM_* messages
+// for the window procedure.
 #include <cstdlib>
 #include <deque>
 
@@ -76,6 +77,44 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
+// The MK_* buttons of an SDL button mask, and the keyboard's shift and control.
+WPARAM MouseKeys(Uint32 buttons) {
+    WPARAM keys = 0;
+    if (buttons & SDL_BUTTON_LMASK) keys |= MK_LBUTTON;
+    if (buttons & SDL_BUTTON_RMASK) keys |= MK_RBUTTON;
+    if (buttons & SDL_BUTTON_MMASK) keys |= MK_MBUTTON;
+    SDL_Keymod modifiers = SDL_GetModState();
+    if (modifiers & KMOD_SHIFT) keys |= MK_SHIFT;
+    if (modifiers & KMOD_CTRL) keys |= MK_CONTROL;
+    return keys;
+}
+
+LPARAM PointerAt(int x, int y) { return MAKELPARAM((WORD)(short)x, (WORD)(short)y); }
+
+void TranslateMouseButton(const SDL_MouseButtonEvent& event) {
+    HWND window = platform::WindowFromSdl(event.windowID);
+    if (!window) return;
+    bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    UINT message;
+    switch (event.button) {
+        case SDL_BUTTON_LEFT: message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
+        case SDL_BUTTON_RIGHT: message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
+        case SDL_BUTTON_MIDDLE: message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
+        default: return;
+    }
+    Post(window, message, MouseKeys(SDL_GetMouseState(nullptr, nullptr)), PointerAt(event.x, event.y));
+}
+
+void TranslateMouseWheel(const SDL_MouseWheelEvent& event) {
+    HWND window = platform::WindowFromSdl(event.windowID);
+    if (!window || event.y == 0) return;
+    int turn = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y;
+    int x = 0, y = 0;
+    Uint32 buttons = SDL_GetMouseState(&x, &y);
+    WPARAM keys = MouseKeys(buttons) | MAKEWPARAM(0, (WORD)(short)(turn * WHEEL_DELTA));
+    Post(window, WM_MOUSEWHEEL, keys, PointerAt(x, y));
+}
+
 void TranslateEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:  // a signal such as SIGTERM: close as the user would
@@ -96,6 +135,20 @@ void TranslateEvent(const SDL_Event& event) {
             Post(window, event.type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP, key, flags);
             break;
         }
+        case SDL_MOUSEMOTION: {
+            HWND window = platform::WindowFromSdl(event.motion.windowID);
+            if (window)
+                Post(window, WM_MOUSEMOVE, MouseKeys(event.motion.state),
+                     PointerAt(event.motion.x, event.motion.y));
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            TranslateMouseButton(event.button);
+            break;
+        case SDL_MOUSEWHEEL:
+            TranslateMouseWheel(event.wheel);
+            break;
         default:
             break;
     }

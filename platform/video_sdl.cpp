@@ -252,6 +252,12 @@ BOOL GetClientRect(HWND window, RECT* rect) {
     return TRUE;
 }
 
+BOOL SetWindowText(HWND window, const char* text) {
+    if (!window || !text) return FALSE;
+    SDL_SetWindowTitle(window->sdl, text);
+    return TRUE;
+}
+
 int ShowCursor(BOOL show) {
     g_CursorCount += show ? 1 : -1;
     if (platform::EnsureVideo()) SDL_ShowCursor(g_CursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);

@@ -145,6 +145,7 @@ BOOL ShowWindow(HWND window, int command);
 BOOL SetForegroundWindow(HWND window);
 HWND SetFocus(HWND window);
 BOOL GetClientRect(HWND window, RECT* rect);
+BOOL SetWindowText(HWND window, const char* text);
 // Show (+1) or hide (-1) the mouse cursor over the window; returns the display count.
 int ShowCursor(BOOL show);
 
@@ -199,6 +200,28 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
 #define WM_SYSCOMMAND 0x0112
+#define WM_MOUSEMOVE 0x0200
+#define WM_LBUTTONDOWN 0x0201
+#define WM_LBUTTONUP 0x0202
+#define WM_RBUTTONDOWN 0x0204
+#define WM_RBUTTONUP 0x0205
+#define WM_MBUTTONDOWN 0x0207
+#define WM_MBUTTONUP 0x0208
+#define WM_MOUSEWHEEL 0x020A
+
+// Mouse messages: wParam holds the buttons down (MK_*), and for WM_MOUSEWHEEL
+// the turn in its high word, in WHEEL_DELTA steps (positive away from the user);
+// lParam holds the pointer's client x and y.
+#define MK_LBUTTON 0x0001
+#define MK_RBUTTON 0x0002
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
+#define MK_MBUTTON 0x0010
+#define WHEEL_DELTA 120
+inline int GET_X_LPARAM(LPARAM l) { return (int)(short)LOWORD((uintptr_t)l); }
+inline int GET_Y_LPARAM(LPARAM l) { return (int)(short)HIWORD((uintptr_t)l); }
+inline int GET_WHEEL_DELTA_WPARAM(WPARAM w) { return (int)(short)HIWORD((uintptr_t)w); }
+inline int GET_KEYSTATE_WPARAM(WPARAM w) { return (int)LOWORD((uintptr_t)w); }
 
 #define WA_INACTIVE 0
 #define WA_ACTIVE 1

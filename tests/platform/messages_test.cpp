@@ -117,6 +117,14 @@ TEST(Words, SplitAndJoin) {
     EXPECT_EQ(HIWORD(MAKELPARAM(0x1234, 0xABCD)), 0xABCD);
     EXPECT_EQ(HIWORD(MAKEWPARAM(WA_INACTIVE, 1)), 1);
     EXPECT_EQ(RGB(0, 255, 0), 0x00FF00u);
+    // Pointer positions left of or above the client area, and wheel turns
+    // toward the user, come out negative.
+    LPARAM pointer = MAKELPARAM((WORD)(short)-5, (WORD)(short)300);
+    EXPECT_EQ(GET_X_LPARAM(pointer), -5);
+    EXPECT_EQ(GET_Y_LPARAM(pointer), 300);
+    WPARAM wheel = MK_RBUTTON | MAKEWPARAM(0, (WORD)(short)(-2 * WHEEL_DELTA));
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel), -240);
+    EXPECT_EQ(GET_KEYSTATE_WPARAM(wheel), MK_RBUTTON);
 }
 
 }  // namespace
