@@ -1,148 +1,20 @@
 // quillon-view run as a user runs it: arguments and their refusals, headless
 // shots read back from their PNG files, textures found beside the scene or
 // replaced by a checker, the window's frame loop, and every real 3DS fixture.
-#include <sys/stat.h>
-#include <sys/wait.h>
-
+// The geometry checks use the engine look, whose background is black.
 #include <gtest/gtest.h>
-
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/image/image_fixtures.h"
-#include "tools/writer3ds/writer3ds.h"
+#include "tests/render/view_run.h"
 
 namespace {
-
-struct RUN {
-    int exitCode;
-    std::string out, err;
-};
-
-std::string ReadText(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// The viewer ends without releasing what the engine keeps for the life of the
-// process (and Mesa keeps its own): leak reports of a sanitizer build are noise.
-void QuietLeakReports() {
-    static bool done = false;
-    if (done) return;
-    const char* options = getenv("ASAN_OPTIONS");
-    std::string value = options && *options ? std::string(options) + ":" : "";
-    setenv("ASAN_OPTIONS", (value + "detect_leaks=0").c_str(), 1);
-    done = true;
-}
-
-// Runs the viewer with the arguments (already quoted), after the environment
-// assignments given.
-RUN RunView(const std::string& arguments, const std::string& environment = "") {
-    QuietLeakReports();
-    std::string out = ScratchPath("view.out"), err = ScratchPath("view.err");
-    std::string command = environment + " '" + QUILLON_BIN_DIR + "/quillon-view' " + arguments +
-                          " > '" + out + "' 2> '" + err + "'";
-    int status = system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), ReadText(err)};
-}
-
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
-
-// A folder of its own in the scratch folder: a scene and the files beside it.
-std::string Folder(const std::string& name) {
-    std::string path = ScratchPath(name);
-    mkdir(path.c_str(), 0755);
-    return path;
-}
-
-// ---- pictures -----------------------------------------------------------------------
-
-struct SHOT {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-
-    PIXEL At(int x, int y) const {
-        const uint8_t* p = &rgb[((size_t)y * width + x) * 3];
-        return {p[0], p[1], p[2], 255};
-    }
-    bool Lit(int x, int y) const {
-        PIXEL p = At(x, y);
-        return p.r > 24 || p.g > 24 || p.b > 24;
-    }
-    double LitShare() const {
-        size_t lit = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) lit += Lit(x, y);
-        return (double)lit / ((double)width * height);
-    }
-};
-
-SHOT ReadShot(const std::string& path) {
-    SHOT shot;
-    int channels = 0;
-    uint8_t* pixels = stbi_load(path.c_str(), &shot.width, &shot.height, &channels, 3);
-    if (!pixels) return SHOT();
-    shot.rgb.assign(pixels, pixels + (size_t)shot.width * shot.height * 3);
-    stbi_image_free(pixels);
-    return shot;
-}
-
-double ChangedShare(const SHOT& a, const SHOT& b) {
-    if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return 1;
-    size_t changed = 0;
-    for (size_t i = 0; i < a.rgb.size(); i += 3)
-        for (size_t c = 0; c < 3; ++c)
-            if (std::abs(a.rgb[i + c] - b.rgb[i + c]) > 16) {
-                ++changed;
-                break;
-            }
-    return (double)changed / (a.rgb.size() / 3);
-}
-
-// ---- scenes ------------------------------------------------------------------------
-
-// A size x size quad upright in the scene's z = 0 plane (the file's y = 0), its
-// lower left corner at (x, y) in the scene's x and y, mapped with one picture.
-W3DSMESH Quad(const std::string& name, float x, float y, float size, const std::string& material) {
-    W3DSMESH quad;
-    quad.name = name;
-    quad.vertices = {{x, 0, y}, {x + size, 0, y}, {x + size, 0, y + size}, {x, 0, y + size}};
-    quad.faces = {{0, 1, 2}, {0, 2, 3}};
-    quad.mapping = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    if (!material.empty()) quad.groups = {{material, {0, 1}}};
-    return quad;
-}
-
-// At the scene's (0, 0, -100) looking along +z with a 90-degree fov: the scene's
-// z = 0 plane shows x from -100 to 100 across 640 pixels and y from -75 to 75
-// up 480, so a scene point (x, y) lands at pixel (320 + 3.2 x, 240 - 3.2 y).
-W3DSCAMERA FrontCamera(const std::string& name) {
-    W3DSCAMERA camera;
-    camera.name = name;
-    camera.position[1] = -100;
-    camera.target[1] = camera.target[2] = 0;
-    camera.lens = 90;
-    return camera;
-}
-
-int PixelX(float x) { return (int)(320 + 3.2f * x); }
-int PixelY(float y) { return (int)(240 - 3.2f * y); }
-
-std::string SaveScene(const W3DSSCENE& scene, const std::string& path) {
-    EXPECT_TRUE(Save3DS(scene, path.c_str())) << path;
-    return path;
-}
 
 // ---- arguments and refusals ----------------------------------------------------------
 
@@ -161,6 +33,8 @@ TEST(ViewTool, RefusesBadArgumentsAndUnreadableScenes) {
     std::string scene = Quoted(SaveScene(d, folder + "/scene.3ds"));
     std::string garbage = folder + "/garbage.3ds";
     WriteBytes(garbage, {'3', 'd', 's', '?'});
+    std::string notScene = folder + "/notes.3ds";
+    WriteBytes(notScene, {'#', ' ', 'n', 'o', 't', 'e', 's', '\n'});
     // Shots, so that a scene wrongly taken for good ends the run all the same.
     std::string shot = " --shot " + Quoted(folder + "/x.png");
     const RefusalCase cases[] = {
@@ -174,8 +48,12 @@ TEST(ViewTool, RefusesBadArgumentsAndUnreadableScenes) {
         {"two scene files", scene + " " + scene, 2, "one scene file only"},
         {"several frames in a window", scene + " --frame 1 --frame 2", 2, "need --shot"},
         {"a missing scene", Quoted(folder + "/missing.3ds") + shot, 1, "cannot open"},
-        {"a folder for a scene", Quoted(folder) + shot, 1, "Can't open file"},
-        {"a file too short for a chunk", Quoted(garbage) + shot, 1, "shorter than a chunk header"},
+        {"a folder for a scene", Quoted(folder) + shot, 1, "Is a directory"},
+        {"a file too short for a chunk", Quoted(garbage) + shot, 1, "is 4 bytes long, too short for a 3DS file"},
+        {"a file that is no scene", Quoted(notScene) + shot, 1, "is not a 3DS file"},
+        {"several frames to standard output", scene + " --shot - --frame 1 --frame 2", 2,
+         "--shot - writes one picture"},
+        {"an empty shot name", scene + " --shot ''", 2, "--shot needs a file name"},
         {"a camera the scene lacks", scene + " --camera Back" + shot, 1, "no camera named \"Back\""},
     };
     for (const RefusalCase& c : cases) {
@@ -190,6 +68,11 @@ TEST(ViewTool, RefusesBadArgumentsAndUnreadableScenes) {
     RUN help = RunView("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("OUT-<frame>.png"), std::string::npos) << help.out;
+    RUN version = RunView("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.find("quillon-view (Quillon) "), 0u) << version.out;
+    // A refused run leaves no picture behind.
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"garbage.3ds", "notes.3ds", "scene.3ds"}));
 }
 
 // ---- shots --------------------------------------------------------------------------
@@ -210,7 +93,7 @@ TEST(ViewTool, ShotsShowTheSceneThroughTheChosenCamera) {
         SCOPED_TRACE(*c.camera ? c.camera : "first camera");
         std::string out = folder + "/quad.png";
         std::string camera = *c.camera ? std::string(" --camera ") + c.camera : "";
-        RUN run = RunView(scene + camera + " --shot " + Quoted(out) + " --frame 0");
+        RUN run = RunView(scene + camera + " --engine-look --shot " + Quoted(out) + " --frame 0");
         ASSERT_EQ(run.exitCode, 0) << run.err;
         SHOT shot = ReadShot(out);
         ASSERT_EQ(shot.width, 640);
@@ -238,10 +121,13 @@ TEST(ViewTool, SeveralFramesGoToNumberedFilesAtTheGivenSize) {
     d.segmentEnd = 10;
     d.cameras = {FrontCamera("Front")};
     std::string scene = Quoted(SaveScene(d, folder + "/scene.3ds"));
-    RUN run = RunView(scene + " --shot " + Quoted(folder + "/move.PNG") +
-                      " --frame 0 --frame 12.5 --size 320x240");
+    RUN run = RunView(scene + " --engine-look --shot " + Quoted(folder + "/move.PNG") +
+                      " --frame 0 --frame 12.5 --frame 100 --size 320x240");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    SHOT first = ReadShot(folder + "/move-0.png"), second = ReadShot(folder + "/move-12.5.png");
+    // Zero-padded, so that a listing sorts them in frame order.
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"move-0000.png", "move-0012.5.png",
+                                                         "move-0100.png", "scene.3ds"}));
+    SHOT first = ReadShot(folder + "/move-0000.png"), second = ReadShot(folder + "/move-0012.5.png");
     ASSERT_EQ(first.width, 320);
     ASSERT_EQ(first.height, 240);
     // At frame 0 the quad stands left of the middle; past the last key, right of it.
@@ -256,7 +142,7 @@ TEST(ViewTool, ASceneWithoutCamerasIsFramedByTheOverview) {
     W3DSSCENE d;
     d.meshes = {Quad("Far", 1000, 500, 40, ""), Quad("Farther", 1060, 540, 40, "")};
     std::string out = folder + "/overview.png";
-    RUN run = RunView(Quoted(SaveScene(d, folder + "/scene.3ds")) + " --shot " + Quoted(out));
+    RUN run = RunView(Quoted(SaveScene(d, folder + "/scene.3ds")) + " --engine-look --shot " + Quoted(out));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     SHOT shot = ReadShot(out);
     ASSERT_EQ(shot.width, 640);
@@ -268,14 +154,6 @@ TEST(ViewTool, ASceneWithoutCamerasIsFramedByTheOverview) {
 }
 
 // ---- textures -----------------------------------------------------------------------
-
-bool ShowsColour(const SHOT& shot, float x, float y, float size, PIXEL colour) {
-    int found = 0;
-    for (float dy = size * 0.2f; dy < size * 0.8f; dy += 1)
-        for (float dx = size * 0.2f; dx < size * 0.8f; dx += 1)
-            found += Near(shot.At(PixelX(x + dx), PixelY(y + dy)), colour, 12) ? 1 : 0;
-    return found > 0;
-}
 
 size_t LinesNaming(const std::string& text, const std::string& name) {
     size_t count = 0;
@@ -312,7 +190,7 @@ TEST(ViewTool, TexturesAreFoundBesideTheSceneOrDrawnAsCheckersNamedOnce) {
     for (const Place& p : places) d.meshes.push_back(Quad(p.material, p.x, p.y, 40, p.material));
     d.cameras = {FrontCamera("Front")};
     std::string out = folder + "/textures.png";
-    RUN run = RunView(Quoted(SaveScene(d, folder + "/scene.3ds")) + " --shot " + Quoted(out));
+    RUN run = RunView(Quoted(SaveScene(d, folder + "/scene.3ds")) + " --engine-look --shot " + Quoted(out));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     SHOT shot = ReadShot(out);
     ASSERT_EQ(shot.width, 640);
@@ -334,14 +212,18 @@ TEST(ViewTool, TexturesAreFoundBesideTheSceneOrDrawnAsCheckersNamedOnce) {
 
 // ---- the window ----------------------------------------------------------------------
 
-TEST(ViewTool, TheWindowPlaysUntilEscape) {
+TEST(ViewTool, TheWindowPlaysUntilEscapeAndOpensNoAudioDevice) {
     std::string folder = Folder("window");
     W3DSSCENE d;
     d.meshes = {Quad("Quad", 0, 0, 10, "")};
     d.cameras = {FrontCamera("Front")};
     std::string scene = Quoted(SaveScene(d, folder + "/scene.3ds"));
-    RUN run = RunView(scene + " --speed 0.5", "SDL_VIDEODRIVER=offscreen QUILLON_ESCAPE_AFTER_FRAMES=5");
+    // A real audio driver asked for: on a machine without a sound device it
+    // would complain, were a device opened at all.
+    RUN run = RunView(scene + " --speed 0.5",
+                      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa QUILLON_ESCAPE_AFTER_FRAMES=5");
     EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "quillon-view: no display here: the window is offscreen (--shot writes PNG files)\n");
 }
 
 // ---- real files ---------------------------------------------------------------------
@@ -381,14 +263,17 @@ TEST(ViewTool, EveryRealFixtureRendersTwoFrames) {
         RUN run = RunView(Quoted(scene) + " --shot " + Quoted(folder + "/shot.png") +
                           " --frame 0 --frame 40");
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        SHOT first = ReadShot(folder + "/shot-0.png"), second = ReadShot(folder + "/shot-40.png");
+        SHOT first = ReadShot(folder + "/shot-0000.png"), second = ReadShot(folder + "/shot-0040.png");
         ASSERT_EQ(first.width, 640);
         ASSERT_EQ(second.width, 640);
-        EXPECT_GT(first.LitShare(), 0.01) << "a blank picture";
+        EXPECT_GT(first.ShownShare(), 0.01) << "a blank picture";
         bool animated = std::find(std::begin(kAnimated), std::end(kAnimated), relative) != std::end(kAnimated);
         if (animated) {
             EXPECT_GT(ChangedShare(first, second), 0.01) << "no movement between frames";
         }
+        RUN engine = RunView(Quoted(scene) + " --engine-look --shot " + Quoted(folder + "/engine.png"));
+        ASSERT_EQ(engine.exitCode, 0) << engine.err;
+        EXPECT_GT(ReadShot(folder + "/engine.png").LitShare(), 0.005) << "a blank picture";
     }
 }
 

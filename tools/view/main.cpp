@@ -1,6 +1,6 @@
 // quillon-view FILE.3ds [options]: see VIEW_USAGE (or --help). The scene goes
 // through the demo's own path: Load3DS, PrepareScene on the OpenGL device, then
-// UpdateScene and DrawScene every frame.
+// UpdateScene every frame, drawn in the shaded look or exactly as the demo draws.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,8 +9,8 @@
 #include "engine/errors.h"
 #include "engine/sysmain.h"
 #include "platform/platform.h"
-#include "tools/view/view.h"
 #include "tools/version.h"
+#include "tools/view/view.h"
 
 namespace {
 // Any fatal error of the engine (an unreadable scene, a window that cannot be
@@ -21,14 +21,12 @@ namespace {
     exit(1);
 }
 
-bool Readable(const char* file) {
-    FILE* handle = fopen(file, "rb");
-    if (!handle) {
-        fprintf(stderr, "quillon-view: cannot open '%s': %s\n", file, strerror(errno));
-        return false;
-    }
-    fclose(handle);
-    return true;
+// The scene file as bytes, for what the viewer reads beside the engine; false
+// (after saying why) when it cannot be read.
+bool ReadScene(const char* file, std::vector<uint8_t>* bytes) {
+    if (ReadWholeFile(file, bytes)) return true;
+    fprintf(stderr, "quillon-view: cannot open '%s': %s\n", file, strerror(errno));
+    return false;
 }
 
 void ListCameras(const SCENE3DS* scene) {
@@ -39,10 +37,17 @@ void ListCameras(const SCENE3DS* scene) {
     fprintf(stderr, "\n");
 }
 
-// Headless shots need no display and play no sound.
-void UseOffscreenDevices() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+// The shaded look places objects as modelled; say which ones the demo draws
+// another way, so that nobody takes the shaded picture for the demo's.
+void NoteStretchedObjects(VIEWSTATE* state) {
+    std::vector<const OBJECT*> differing = PlacedDifferently(state->scene, state->frame);
+    if (differing.empty()) return;
+    std::string names = std::string("\"") + differing[0]->name + "\"";
+    if (differing.size() > 1) names += " and " + std::to_string(differing.size() - 1) + " more";
+    fprintf(stderr,
+            "quillon-view: note: the demo draws %s stretched another way, since it scales along "
+            "the parent's axes after the rotation; L or --engine-look shows the demo's picture\n",
+            names.c_str());
 }
 
 void OpenWindow(const VIEWOPTIONS& options) {
@@ -54,15 +59,14 @@ void OpenWindow(const VIEWOPTIONS& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && !strcmp(argv[1], "--version")) {
-        PrintVersion("quillon-view");
-        return 0;
-    }
     VIEWOPTIONS options;
     std::string problem;
     switch (ParseViewArguments(argc, argv, &options, &problem)) {
         case PARSE_HELP:
             fputs(VIEW_USAGE, stdout);
+            return 0;
+        case PARSE_VERSION:
+            PrintVersion("quillon-view");
             return 0;
         case PARSE_ERROR:
             fprintf(stderr, "quillon-view: %s\n%s", problem.c_str(), VIEW_USAGE);
@@ -70,14 +74,28 @@ int main(int argc, char** argv) {
         case PARSE_OK:
             break;
     }
-    if (!Readable(options.file)) return 1;
-    if (options.shot) UseOffscreenDevices();
+    std::vector<uint8_t> bytes;
+    if (!ReadScene(options.file, &bytes)) return 1;
+    FILECHECK check = CheckSceneFile(bytes.data(), bytes.size());
+    if (check.shape == FILE_TOO_SHORT || check.shape == FILE_NOT_3DS) {
+        fprintf(stderr, "quillon-view: %s %s\n", options.file, check.problem.c_str());
+        return 1;
+    }
+    if (check.shape != FILE_WHOLE)  // shown as far as it reads, as the demo would
+        fprintf(stderr, "quillon-view: warning: %s %s\n", options.file, check.problem.c_str());
+    // A viewer plays no music: no audio device is opened, so none is missed.
+    platform::DisableAudioOutput();
+    if (options.shot) setenv("SDL_VIDEODRIVER", "offscreen", 1);  // shots need no display
     CreateDevice(DEVICE_OPENGL);
     SetFatalErrorHook(ReportFatal);
 
     VIEWSTATE state;
+    state.file = options.file;
     state.scene = Load3DS(options.file, nullptr);
+    state.colours = ReadMaterialColours(bytes.data(), bytes.size());
     state.speed = options.speed;
+    state.look = options.look;
+    state.windowHeight = options.height;
     if (!ChooseCameras(&state, options.camera)) {
         fprintf(stderr, "quillon-view: no camera named \"%s\" in '%s'\n", options.camera, options.file);
         ListCameras(state.scene);
@@ -88,11 +106,14 @@ int main(int argc, char** argv) {
     OpenWindow(options);
     UploadSceneTextures(textures);
     PrepareScene(state.scene, DEVICE_OPENGL);
+    state.scene->drawSettings.wire = options.wire;
     if (!options.frames.empty()) {
         state.frame = options.frames[0];
         state.paused = true;
     }
-    state.overview = OverviewCamera(state.scene, state.frame);
+    state.home = HomeOrbit(state.scene, state.frame, state.look);
+    SetOrbit(&state, state.home);
+    if (state.look == LOOK_SHADED) NoteStretchedObjects(&state);
 
     if (!options.shot && platform::IsHeadless())
         fprintf(stderr, "quillon-view: no display here: the window is offscreen (--shot writes PNG files)\n");

@@ -1,29 +1,34 @@
-// What the viewer plays: the camera list, the frame counter, the keys of the
-// window, the overview camera, and one frame drawn the way an effect draws it.
+// What the viewer shows: the camera list, the frame counter, the keys and the
+// mouse of the window, and the window's title.
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "engine/sysmain.h"
-#include "render/draw_scene.h"
-#include "render/render_list.h"
-#include "render/update_scene.h"
 #include "tools/view/view.h"
 
 bool ChooseCameras(VIEWSTATE* state, const char* name) {
     SCENE3DS* scene = state->scene;
     state->cameras.clear();
     for (uint32_t i = 0; i < scene->cameraCount; ++i) state->cameras.push_back(&scene->cameras[i]);
-    state->cameras.push_back(&state->overview);
+    state->cameras.push_back(&state->freeCamera);
     state->cameraIndex = 0;
+    state->sceneCamera = 0;
     if (!name) return true;
     CAMERA* named = FindCamera(scene, name);
     if (!named) return false;
-    state->cameraIndex = (size_t)(named - scene->cameras);
+    state->cameraIndex = state->sceneCamera = (size_t)(named - scene->cameras);
     return true;
 }
 
 CAMERA* CurrentCamera(const VIEWSTATE& state) { return state.cameras[state.cameraIndex]; }
+
+bool OnFreeCamera(const VIEWSTATE& state) { return CurrentCamera(state) == &state.freeCamera; }
+
+void SetOrbit(VIEWSTATE* state, const ORBIT& orbit) {
+    state->orbit = orbit;
+    state->freeCamera = OrbitCamera(orbit);
+}
 
 float WrapFrame(float frame, int32_t frameCount) {
     if (frameCount <= 0) return 0;
@@ -41,27 +46,80 @@ void AdvanceFrame(VIEWSTATE* state, int32_t elapsedMilliseconds) {
         state->frame = WrapFrame(state->frame, frameCount);
 }
 
+namespace {
+// What a key did, on standard output at once.
+__attribute__((format(printf, 1, 2))) void Say(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    vprintf(format, arguments);
+    va_end(arguments);
+    fflush(stdout);
+}
+
+void ToFreeCamera(VIEWSTATE* state) {
+    if (OnFreeCamera(*state)) return;
+    state->sceneCamera = state->cameraIndex;
+    state->cameraIndex = state->cameras.size() - 1;
+}
+
+// F: from a file camera to the free camera, and back to that file camera.
+void SwitchCameraKind(VIEWSTATE* state) {
+    if (!OnFreeCamera(*state)) {
+        ToFreeCamera(state);
+    } else if (state->cameras.size() > 1) {
+        state->cameraIndex = state->sceneCamera;
+    } else {
+        Say("the scene has no cameras of its own: the free camera stays\n");
+        return;
+    }
+    Say("camera: %s\n", CurrentCamera(*state)->name);
+}
+
+void CycleCameras(VIEWSTATE* state) {
+    state->cameraIndex = (state->cameraIndex + 1) % state->cameras.size();
+    if (!OnFreeCamera(*state)) state->sceneCamera = state->cameraIndex;
+    Say("camera: %s\n", CurrentCamera(*state)->name);
+}
+
+void ChangeSpeed(VIEWSTATE* state, float factor) {
+    state->speed *= factor;
+    if (state->speed > 100) state->speed = 100;
+    Say("speed %g frames per millisecond\n", state->speed);
+}
+}  // namespace
+
 bool HandleViewKey(VIEWSTATE* state, uintptr_t virtualKey) {
     switch (virtualKey) {
         case VK_SPACE:
             state->paused = !state->paused;
-            printf("%s at frame %g\n", state->paused ? "paused" : "playing", state->frame);
-            fflush(stdout);
+            Say("%s at frame %g\n", state->paused ? "paused" : "playing", state->frame);
             return true;
         case VK_LEFT:
         case VK_RIGHT:
             state->frame = WrapFrame(state->frame + (virtualKey == VK_LEFT ? -1.0f : 1.0f),
                                      state->scene->frameCount);
-            printf("frame %g\n", state->frame);
-            fflush(stdout);
+            Say("frame %g\n", state->frame);
+            return true;
+        case VK_UP:
+        case VK_DOWN:
+            ChangeSpeed(state, virtualKey == VK_UP ? 2.0f : 0.5f);
             return true;
         case 'C':
-            state->cameraIndex = (state->cameraIndex + 1) % state->cameras.size();
-            printf("camera: %s\n", CurrentCamera(*state)->name);
-            fflush(stdout);
+            CycleCameras(state);
+            return true;
+        case 'F':
+            SwitchCameraKind(state);
+            return true;
+        case 'R':
+            SetOrbit(state, state->home);
+            ToFreeCamera(state);
             return true;
         case 'W':
             state->scene->drawSettings.wire = !state->scene->drawSettings.wire;
+            return true;
+        case 'L':
+            state->look = state->look == LOOK_SHADED ? LOOK_ENGINE : LOOK_SHADED;
+            Say("look: %s\n", state->look == LOOK_SHADED ? "shaded" : "engine (as the demo draws)");
             return true;
         default:
             return false;
@@ -69,71 +127,72 @@ bool HandleViewKey(VIEWSTATE* state, uintptr_t virtualKey) {
 }
 
 namespace {
-struct BOUNDS {
-    VECTOR low = {INFINITY, INFINITY, INFINITY};
-    VECTOR high = {-INFINITY, -INFINITY, -INFINITY};
-    bool empty = true;
-};
-
-void Include(BOUNDS* bounds, const MATRIX& m, float x, float y, float z) {
-    float p[3];
-    for (int r = 0; r < 3; ++r) p[r] = m.m[r] * x + m.m[4 + r] * y + m.m[8 + r] * z + m.m[12 + r];
-    bounds->low = {std::fmin(bounds->low.x, p[0]), std::fmin(bounds->low.y, p[1]),
-                   std::fmin(bounds->low.z, p[2])};
-    bounds->high = {std::fmax(bounds->high.x, p[0]), std::fmax(bounds->high.y, p[1]),
-                    std::fmax(bounds->high.z, p[2])};
-    bounds->empty = false;
+// A drag that starts on a file camera goes on from that camera's eye.
+void StartDrag(VIEWSTATE* state, int x, int y) {
+    if (!OnFreeCamera(*state)) {
+        SetOrbit(state, OrbitFrom(state->orbit, CurrentCamera(*state)->position));
+        ToFreeCamera(state);
+    }
+    state->dragX = x;
+    state->dragY = y;
 }
 
-// The eight corners of every mesh object's box, placed by its matrix.
-BOUNDS SceneBounds(const SCENE3DS* scene) {
-    BOUNDS bounds;
-    for (uint32_t i = 0; i < scene->objectCount; ++i) {
-        const OBJECT& object = scene->objects[i];
-        if (object.vertexCount == 0) continue;
-        const VECTOR& a = object.boxMinimum;
-        const VECTOR& b = object.boxMaximum;
-        for (int corner = 0; corner < 8; ++corner)
-            Include(&bounds, object.matrix, corner & 1 ? b.x : a.x, corner & 2 ? b.y : a.y,
-                    corner & 4 ? b.z : a.z);
-    }
-    return bounds;
+void Drag(VIEWSTATE* state, int x, int y) {
+    int dx = x - state->dragX, dy = y - state->dragY;
+    state->dragX = x;
+    state->dragY = y;
+    ORBIT orbit = state->orbit;
+    if (state->turning)
+        TurnOrbit(&orbit, dx, dy);
+    else if (state->panning)
+        PanOrbit(&orbit, dx, dy, state->windowHeight);
+    SetOrbit(state, orbit);
 }
 }  // namespace
 
-CAMERA OverviewCamera(SCENE3DS* scene, float frame) {
-    RENDERLIST list;
-    UpdateScene(scene, frame, &list);
-    BOUNDS bounds = SceneBounds(scene);
-    VECTOR centre = {0, 0, 0};
-    float radius = 1;
-    if (!bounds.empty) {
-        centre = {(bounds.low.x + bounds.high.x) / 2, (bounds.low.y + bounds.high.y) / 2,
-                  (bounds.low.z + bounds.high.z) / 2};
-        float dx = bounds.high.x - bounds.low.x, dy = bounds.high.y - bounds.low.y,
-              dz = bounds.high.z - bounds.low.z;
-        radius = std::fmax(0.5f * std::sqrt(dx * dx + dy * dy + dz * dz), 0.001f);
+bool HandleViewMouse(VIEWSTATE* state, UINT message, WPARAM wParam, LPARAM lParam) {
+    int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+    switch (message) {
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+            if (!state->turning && !state->panning) StartDrag(state, x, y);
+            state->turning = state->turning || message == WM_LBUTTONDOWN;
+            state->panning = !state->turning;
+            return true;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+            // The drag ends with the button that started it.
+            if ((message == WM_LBUTTONUP) == state->turning) state->turning = state->panning = false;
+            return true;
+        case WM_MOUSEMOVE:
+            // A button let go outside the window sends no button-up message.
+            if (state->turning && !(wParam & MK_LBUTTON)) state->turning = false;
+            if (state->panning && !(wParam & MK_RBUTTON)) state->panning = false;
+            if (state->turning || state->panning) Drag(state, x, y);
+            return true;
+        case WM_MOUSEWHEEL: {
+            if (!OnFreeCamera(*state)) StartDrag(state, x, y);
+            ORBIT orbit = state->orbit;
+            ZoomOrbit(&orbit, (float)GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);
+            SetOrbit(state, orbit);
+            return true;
+        }
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+            return true;
+        default:
+            return false;
     }
-    CAMERA camera = {};
-    snprintf(camera.name, sizeof camera.name, "(overview)");
-    camera.fov = 45;
-    // The picture is narrower upright (4:3): fit the sphere round the boxes into
-    // its vertical half-angle, and keep the near distance out of it.
-    const float kPi = 3.14159265f;
-    float halfUpright = std::atan(std::tan(camera.fov * kPi / 360.0f) / 1.3333330f);
-    float distance = std::fmax(radius / std::sin(halfUpright), radius + 2 * DRAW_NEAR_DISTANCE);
-    // From the front (the file's -y, the scene's -z), above and to the right.
-    const float length = std::sqrt(0.5f * 0.5f + 0.4f * 0.4f + 1.0f);
-    const VECTOR direction = {0.5f / length, 0.4f / length, -1.0f / length};
-    camera.target = centre;
-    camera.position = {centre.x + direction.x * distance, centre.y + direction.y * distance,
-                       centre.z + direction.z * distance};
-    return camera;
 }
 
-void DrawViewFrame(VIEWSTATE* state, RENDERLIST* list) {
-    g_Engine->Clear();
-    list->Rewind();
-    UpdateScene(state->scene, state->frame, list);
-    DrawScene(CurrentCamera(*state), list, state->scene);
+std::string ViewTitle(const VIEWSTATE& state) {
+    const char* slash = strrchr(state.file, '/');
+    const char* name = slash ? slash + 1 : state.file;
+    char text[512];
+    snprintf(text, sizeof text, "quillon-view: %s | camera %s | frame %d of %d | speed %g%s | %s%s",
+             name, CurrentCamera(state)->name, (int)std::floor(state.frame), state.scene->frameCount,
+             state.speed, state.paused ? " (paused)" : "",
+             state.look == LOOK_SHADED ? "shaded" : "engine look",
+             state.scene->drawSettings.wire ? ", wire" : "");
+    return text;
 }

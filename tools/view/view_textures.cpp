@@ -1,6 +1,9 @@
 // Textures of the viewed scene: looked up beside the scene file, letter case
-// ignored; tried first in a child process; uploaded, or replaced by a checker;
-// entered in the engine's texture cache under the names the materials use.
+// ignored, or a stand-in of the same name with another picture extension for a
+// missing one; tried first in a child process; uploaded, or replaced by a
+// checker; entered in the engine's texture cache under the names the materials
+// use. Stand-ins are decoded by stb_image (the engine reads only JFIF JPEG and
+// TGA, and only the file the material names).
 //
 // Why a child process: the picture decoders end the process on a file they
 // refuse (the JPEG decoder through libjpeg's own exit, which no fatal-error hook
@@ -61,6 +64,26 @@ std::vector<std::string> NamesLike(const std::string& folder, const char* base) 
 }
 }  // namespace
 
+namespace {
+// The picture kinds stb_image decodes, the likeliest first.
+const char* const kStandInExtensions[] = {"png", "jpg", "jpeg", "tga", "bmp", "gif",
+                                          "psd", "pnm", "ppm", "pgm", "hdr", "pic"};
+}  // namespace
+
+std::string FindStandIn(const std::string& sceneFile, const char* mapName) {
+    std::string base = BaseName(mapName);
+    size_t dot = base.find_last_of('.');
+    std::string stem = dot == std::string::npos ? base : base.substr(0, dot);
+    if (stem.empty()) return "";
+    for (const char* extension : kStandInExtensions) {
+        std::string name = stem + "." + extension;
+        if (strcasecmp(name.c_str(), base.c_str()) == 0) continue;  // the missing file itself
+        std::string path = FindBesideScene(sceneFile, name.c_str());
+        if (!path.empty()) return path;
+    }
+    return "";
+}
+
 std::string FindBesideScene(const std::string& sceneFile, const char* mapName) {
     const char* base = BaseName(mapName);
     if (!*base || strcmp(base, ".") == 0 || strcmp(base, "..") == 0) return "";
@@ -86,9 +109,14 @@ namespace {
 }
 
 // Runs in the child: decodes the picture and ends, 0 when it decoded.
-[[noreturn]] void DecodeInChild(const std::string& path, int errorPipe) {
+[[noreturn]] void DecodeInChild(const std::string& path, bool standIn, int errorPipe) {
     dup2(errorPipe, STDERR_FILENO);
     close(errorPipe);
+    if (standIn) {
+        STBPICTURE picture = DecodeWithStb(path);
+        if (!picture.pixels) EndTrial(0, picture.problem.c_str());
+        _exit(0);
+    }
     // The null device: a decoder's fatal path has no window or display to restore.
     CreateDevice(DEVICE_NULL);
     SetFatalErrorHook(EndTrial);
@@ -131,7 +159,7 @@ void TryDecoding(TEXTURECHECK* check) {
     pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
-        DecodeInChild(check->path, channel[1]);
+        DecodeInChild(check->path, check->standIn, channel[1]);
     }
     close(channel[1]);
     std::string said = child > 0 ? ReadAll(channel[0]) : "";
@@ -165,6 +193,10 @@ std::vector<TEXTURECHECK> CheckSceneTextures(const SCENE3DS* scene, const char* 
         TEXTURECHECK check;
         check.mapName = material.textureMap;
         check.path = FindBesideScene(sceneFile, material.textureMap);
+        if (check.path.empty() && *material.textureMap) {
+            check.path = FindStandIn(sceneFile, material.textureMap);
+            check.standIn = !check.path.empty();
+        }
         if (!*material.textureMap)
             check.problem = "the material names no file";
         else if (check.path.empty())
@@ -195,9 +227,16 @@ int32_t CheckerTexture() {
     return g_Engine->m_TextureManager->CreateTexture(pixels, size, size, 3, 0, &info, &checker);
 }
 
+IMAGE* LoadPicture(const TEXTURECHECK& check) {
+    if (!check.standIn) return g_ImageLoader.Load(check.path.c_str(), nullptr);
+    STBPICTURE decoded = DecodeWithStb(check.path);
+    if (!decoded.pixels) return nullptr;
+    return new IMAGE(decoded.width, decoded.height, decoded.bytesPerPixel, decoded.pixels);
+}
+
 // A picture that passed its trial, or a checker when GL cannot hold its size.
 int32_t PictureTexture(TEXTURECHECK* check) {
-    IMAGE* picture = g_ImageLoader.Load(check->path.c_str(), nullptr);
+    IMAGE* picture = LoadPicture(*check);
     if (!picture) {  // the trial decoded it, so only a file changed meanwhile
         check->usable = false;
         check->problem = "no longer decodes";
@@ -229,6 +268,11 @@ void EnterInCache(const std::string& name, int32_t texture) {
 }
 
 void Report(const TEXTURECHECK& check) {
+    if (check.usable && check.standIn)
+        fprintf(stderr,
+                "quillon-view: texture \"%s\" is not beside the scene; showing %s in its place "
+                "(the demo reads only the file the material names)\n",
+                check.mapName.c_str(), check.path.c_str());
     if (check.usable) return;
     fprintf(stderr, "quillon-view: texture \"%s\"%s%s%s: %s; drawn as a checker\n",
             check.mapName.c_str(), check.path.empty() ? "" : " (", check.path.c_str(),
