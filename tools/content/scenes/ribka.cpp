@@ -202,7 +202,7 @@ MESH Fish(float bend) {
     body = SmoothUnion(body, Ellipsoid({-5.0f, 0, -0.85f}, {1.1f, 0.36f, 1.05f}), 0.35f);
     body = SmoothUnion(body, Ellipsoid({0.2f, 0, 1.75f}, {1.5f, 0.3f, 0.75f}), 0.4f);  // back fin
     MESH m;
-    Polygonise(&m, body, {-6.6f, -1.6f, -2.4f}, {5.4f, 1.6f, 2.8f}, 0.3f, SURFACE("FISH"));
+    Polygonise(&m, body, {-6.6f, -1.6f, -2.4f}, {5.4f, 1.6f, 2.8f}, 0.4f, SURFACE("FISH"));
     MapByLight(&m, 0, kDown, 0.2f, {1 / 12.0f, 0, 0});
     for (MESHVERTEX& v : m.vertices) {
         float behind = std::fmax(0.0f, -0.5f - v.position.x) / 5.5f;
