@@ -12,11 +12,15 @@
 #include "tools/content/scenes/sea_pictures.h"
 #include "tools/content/scenes/head.h"
 #include "tools/content/scenes/man.h"
+#include "tools/content/scenes/mbase.h"
+#include "tools/content/scenes/rokets.h"
 #include "tools/content/scenes/story_pictures.h"
 
 const CONTENTPART kContentPlan[] = {
     {"city", BuildCity},
     {"city2", BuildCity2},
+    {"mbase", BuildMbase},
+    {"rokets", BuildRokets},
     {"korabli", BuildKorabli},
     {"ribka", BuildRibka},
     {"final", BuildFinal},

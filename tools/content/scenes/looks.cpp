@@ -30,6 +30,11 @@ STILLLOOK EffectLook(const std::string& scene, const std::string& camera) {
             Colour(&look, 0.5f, 0.3f, 0.3f);
             look.fovAddition = 100;
         }
+    } else if (scene == "mbase.3ds") {
+        // No fog; faces culled as the city's effect left them; white.
+        look.cullFaces = true;
+    } else if (scene == "rokets.3ds") {
+        // No fog, no culling: the rockets' effect switches both off.
     } else if (scene == "city2.3ds") {
         // Black fog turned inside out: its start follows the camera's target.
         look.cullFaces = true;
