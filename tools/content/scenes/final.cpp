@@ -79,8 +79,8 @@ void PaintTextures(CONTENTSET* set) {
     // The haze along the horizon, warm under the sun, the fog's colour at the rim.
     CANVAS haze(256, 64);
     haze.Paint([](float u, float v) {
-        float d = std::hypot((u - 0.5f) * 2, v * 1.4f);
-        return Mix(Mix(Hex(0xE0A890), Hex(0x9A7A90), Smoothstep(0.0f, 0.5f, d)), kFog, Smoothstep(0.25f, 1.0f, d));
+        float d = std::hypot((u - 0.6f) * 2.2f, v * 1.5f);  // centred behind the sun
+        return Mix(Mix(Hex(0xFFC8A0), Hex(0xB08498), Smoothstep(0.0f, 0.5f, d)), kFog, Smoothstep(0.3f, 1.0f, d));
     });
     AddJpegTexture(set, "FNHAZE.JPG", haze);
     FACADESTYLE ruin;
@@ -131,8 +131,10 @@ MESH Shore() {
     AddCone(&m, foot + VEC3{0, 0, 102.4f}, 8, 8, 12, SURFACE("WOOD", 0, 2));
     // The haze over the horizon behind the sun, facing back along the bay.
     // (Its mapping stays off the texture's edges, where sampling wraps round.)
-    uint32_t a = m.AddVertex({1500, 1100, -60}, {0.02f, 0.02f}), b = m.AddVertex({1500, -1100, -60}, {0.98f, 0.02f});
-    uint32_t c = m.AddVertex({1500, -1100, 380}, {0.98f, 0.98f}), d = m.AddVertex({1500, 1100, 380}, {0.02f, 0.98f});
+    // Close behind the sun, so that the fog leaves it half its colour; clear
+    // of the city to the south.
+    uint32_t a = m.AddVertex({1150, 900, -40}, {0.02f, 0.02f}), b = m.AddVertex({1150, -300, -40}, {0.98f, 0.02f});
+    uint32_t c = m.AddVertex({1150, -300, 260}, {0.98f, 0.98f}), d = m.AddVertex({1150, 900, 260}, {0.02f, 0.98f});
     m.AddQuad(a, b, c, d, "HAZE");
     return m;
 }
