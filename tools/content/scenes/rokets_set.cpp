@@ -205,7 +205,7 @@ MESH Heap(uint32_t seed, float height, float width) {
     // Cut flat just under the deck so that it stands on it.
     FIELD cut = [lumpy](VEC3 p) { return std::fmax(lumpy(p), -(p.z + 25)); };
     MESH m;
-    Polygonise(&m, cut, low, high, width / 11,
+    Polygonise(&m, cut, low, high, width / 9,
                SURFACE("CLOUD_LIT", width * 0.5f, width * 0.5f));
     // The light follows the dome's smooth shape more than each face's, so
     // that the billows do not break it into splinters.
@@ -226,7 +226,7 @@ MESH Heaps() {
     const MESH tower = Heap(204, 480, 460);
     MESH m;
     RANDOM random(205);
-    for (int f = 150; f < kFrames + 300; f += f < 700 ? 110 : 65) {
+    for (int f = 150; f < kFrames + 300; f += f < 700 ? 140 : 75) {
         FLIGHT lead = LeadAt((float)std::min(f, kFrames));
         VEC3 flatForward = Normalise(VEC3{lead.forward.x, lead.forward.y, 0});
         VEC3 flatRight = Normalise(VEC3{lead.right.x, lead.right.y, 0});
