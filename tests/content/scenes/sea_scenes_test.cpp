@@ -6,8 +6,8 @@
 // batch size and its waves move; the ships sail away from the camera; under
 // water, where lighting tints each object by its rotation, the objects stay
 // unturned; frames drawn with the effects' looks leave no hole to the black
-// clear colour; the pictures decode at full-window size, the skull black
-// round its edges (it is added over the fish).
+// clear colour; a second build gives the same bytes; the pictures decode at
+// full-window size, the skull black round its edges (it is added over the fish).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -82,7 +82,8 @@ TEST(SeaScenes, LoadWithTheirCamerasFramesAndTextures) {
         ASSERT_GE(scene->cameraCount, 1u);
         EXPECT_STREQ(scene->cameras[0].name, c.cameras[0]);
         for (const char* camera : c.cameras) {
-            if (camera) EXPECT_TRUE(FindCamera(scene.get(), camera)) << camera;
+            if (!camera) continue;
+            EXPECT_TRUE(FindCamera(scene.get(), camera)) << camera;
         }
         EXPECT_GE(scene->frameCount, c.framesPlayed);
         for (uint32_t m = 1; m < scene->materialCount; ++m) {
@@ -239,6 +240,20 @@ TEST(SeaScenes, DrawnWithTheirLooksTheyLeaveNoHoleToTheBlack) {
                 black += p[0] + p[1] + p[2] < 6;
             }
         EXPECT_LT(black, 20);
+    }
+}
+
+TEST(SeaScenes, ComeOutTheSameTwice) {
+    // Fixed seeds and our own noise: a second build gives the same bytes.
+    CONTENTSET again;
+    BuildKorabli(&again);
+    BuildRibka(&again);
+    BuildFinal(&again);
+    for (const CONTENTMEMBER& member : again.Members()) {
+        SCOPED_TRACE(member.name);
+        const std::vector<uint8_t>* first = Content().Find(member.name);
+        ASSERT_TRUE(first);
+        EXPECT_TRUE(*first == member.bytes);
     }
 }
 
