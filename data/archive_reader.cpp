@@ -214,6 +214,7 @@ MEMBERRESULT ARCHIVEREADER::ProcessMember(const MEMBERHEADER& header, bool wante
         output.size = header.unpackedSize;
     }
     SetUpCipher(header);
+    bool complete = true;
     if (header.IsDirectory()) {
         // A directory entry has no data, and must not touch a solid stream.
     } else if (header.IsStored()) {
@@ -221,12 +222,15 @@ MEMBERRESULT ARCHIVEREADER::ProcessMember(const MEMBERHEADER& header, bool wante
     } else {
         MEMBERSOURCE source(&file_, header.packedSize,
                             encryptionVersion_ >= kCipherVersion ? &cipher_ : nullptr);
-        unpack_->DecodeMember(header.unpackedSize, header.ContinuesSolid(), &source,
-                              wanted ? &output : nullptr);
+        // Packed data that runs out damages the member, and in a solid archive
+        // the stream of every member after it.
+        complete = unpack_->DecodeMember(header.unpackedSize, header.ContinuesSolid(), &source,
+                                         wanted ? &output : nullptr);
     }
     encryptionVersion_ = 0;
-    if (!wanted) return MEMBERRESULT::OK;
-    if (output.count != output.size || Crc32(output.data, (size_t)output.size) != header.crc) {
+    if (!wanted) return complete ? MEMBERRESULT::OK : MEMBERRESULT::CRC_MISMATCH;
+    if (!complete || output.count != output.size ||
+        Crc32(output.data, (size_t)output.size) != header.crc) {
         free(output.data);
         return MEMBERRESULT::CRC_MISMATCH;
     }

@@ -19,27 +19,29 @@ constexpr int32_t kRefillAtLength = 8187;
 constexpr uint32_t kFlushMargin = 270;
 }  // namespace
 
-void RARUNPACK::DecodeMember(int64_t unpackedSize, bool solidContinuation, PACKEDSOURCE* source,
+bool RARUNPACK::DecodeMember(int64_t unpackedSize, bool solidContinuation, PACKEDSOURCE* source,
                              UNPACKOUTPUT* output) {
     source_ = source;
     output_ = output;
     unpackedSize_ = unpackedSize;
+    ranOut_ = false;
     input_.bytePosition = 0;
     input_.bitPosition = 0;
     if (!solidContinuation) ResetState();
     input_.FirstFill(source_);
     if (!solidContinuation) ReadTables();
-    remaining_ = unpackedSize - 1;
+    remaining_ = ranOut_ ? -1 : unpackedSize - 1;
     while (remaining_ >= 0) {
         if (audioMode_)
             DecodeAudioMode();
         else
             DecodeLiteralMode();
     }
-    ReadNextTablesEarly();
+    if (!ranOut_) ReadNextTablesEarly();
     Flush();
     source_ = nullptr;
     output_ = nullptr;
+    return !ranOut_;
 }
 
 void RARUNPACK::ResetState() {
@@ -90,6 +92,7 @@ void RARUNPACK::ReadTables() {
     // Entries past this table set's size are zero: only a stream that keeps
     // its lengths while its table set grows would see them.
     memcpy(previousLengths_, lengths, sizeof previousLengths_);
+    CheckInput();
 }
 
 void RARUNPACK::ReadCodeLengths(int tableSize, uint8_t* lengths) {
@@ -138,12 +141,22 @@ void RARUNPACK::DecodeLiteralMode() {
     }
 }
 
-// What the loop does before every symbol; false when a flush ended decoding.
+// What the loop does before every symbol; false when a flush ended decoding or
+// the packed data has run out.
 bool RARUNPACK::PrepareStep() {
     unpackPosition_ &= kWindowMask;
     input_.RefillPast(kRefillInLoop, source_);
+    CheckInput();
     FlushIfWindowFull();
     return remaining_ >= 0;
+}
+
+// Symbols decoded from past the packed data's end would be made up of zeros:
+// the member ends here, short of its size, and so fails.
+void RARUNPACK::CheckInput() {
+    if (!input_.RanOut()) return;
+    ranOut_ = true;
+    remaining_ = -1;
 }
 
 void RARUNPACK::DecodeLiteralStep() {

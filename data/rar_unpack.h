@@ -41,8 +41,10 @@ public:
 
     // Decodes one member of unpackedSize bytes. With output null the member is
     // decoded only for its effect on the state (an earlier member of a solid
-    // archive). Reports nothing: wrong data is caught by the caller's CRC check.
-    void DecodeMember(int64_t unpackedSize, bool solidContinuation, PACKEDSOURCE* source,
+    // archive). False when its packed data ran out before its size was reached:
+    // decoding stopped there (the output holds fewer bytes than asked for).
+    // Other damage shows only in the caller's CRC check.
+    bool DecodeMember(int64_t unpackedSize, bool solidContinuation, PACKEDSOURCE* source,
                       UNPACKOUTPUT* output);
 
 private:
@@ -51,6 +53,7 @@ private:
     void ReadCodeLengths(int tableSize, uint8_t* lengths);
     void DecodeLiteralMode();
     bool PrepareStep();
+    void CheckInput();
     void DecodeLiteralStep();
     // The hot loops (rar_unpack_fast.cpp): symbols while no refill, flush or
     // window wrap is due. They return the switch to new tables after decoding
@@ -81,6 +84,7 @@ private:
     UNPACKOUTPUT* output_ = nullptr;
     int64_t unpackedSize_ = 0;
     int64_t remaining_ = 0;
+    bool ranOut_ = false;  // the packed data ran out: the member is damaged
     uint32_t unpackPosition_ = 0;
     uint32_t writePosition_ = 0;
 

@@ -119,7 +119,10 @@ FASTRUN RARUNPACK::StartRun(uint32_t longest) const {
     uint32_t stop = room >= kFlushMargin ? at + (room - kFlushMargin) + 1 : at;
     uint32_t end = kWindowSize - longest;
     if (stop > end) stop = at < end ? end : at;
-    return FASTRUN{BITREADER(input_), at, remaining_, stop, (int64_t)kRefillInLoop * 8 + 7};
+    // No symbol starts where the full loop would refill first, nor where the
+    // packed data has run out.
+    int64_t lastStart = std::min<int64_t>((int64_t)kRefillInLoop * 8 + 7, input_.LastBitInData());
+    return FASTRUN{BITREADER(input_), at, remaining_, stop, lastStart};
 }
 
 void RARUNPACK::EndRun(const FASTRUN& run) {
