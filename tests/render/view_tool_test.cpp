@@ -153,6 +153,24 @@ TEST(ViewTool, ASceneWithoutCamerasIsFramedByTheOverview) {
     EXPECT_FALSE(shot.Lit(639, 479));
 }
 
+TEST(ViewTool, ACutSceneIsShownAsFarAsItReadsWithAWarning) {
+    std::string folder = Folder("cut");
+    W3DSSCENE d;
+    d.meshes = {Quad("Whole", -50, -20, 40, ""), Quad("Cut", 10, -20, 40, "")};
+    d.cameras = {FrontCamera("Front")};
+    std::vector<uint8_t> bytes = Write3DS(d);
+    // Cut inside the second quad's vertex list: the camera chunk after it is lost too.
+    std::string name = std::string("Cut") + '\0';
+    size_t vertices = (size_t)(std::search(bytes.begin(), bytes.end(), name.begin(), name.end()) - bytes.begin()) + 10;
+    bytes.resize(vertices + 20);
+    WriteBytes(folder + "/cut.3ds", bytes);
+    RUN run = RunView(Quoted(folder + "/cut.3ds") + " --engine-look --shot " + Quoted(folder + "/cut.png"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "quillon-view: warning: " + folder + "/cut.3ds ends inside the vertex list of Cut at byte " +
+                           std::to_string(vertices + 20) + ": the scene is incomplete\n");
+    EXPECT_GT(ReadShot(folder + "/cut.png").LitShare(), 0.01) << "the whole quad is shown";
+}
+
 // ---- textures -----------------------------------------------------------------------
 
 size_t LinesNaming(const std::string& text, const std::string& name) {

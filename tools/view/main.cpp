@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 #include "engine/errors.h"
 #include "engine/sysmain.h"
@@ -73,6 +74,11 @@ int main(int argc, char** argv) {
             return 2;
         case PARSE_OK:
             break;
+    }
+    if (options.shot && strcmp(options.shot, "-") == 0 && isatty(STDOUT_FILENO)) {
+        fprintf(stderr, "quillon-view: --shot - writes PNG bytes to standard output, which is a terminal "
+                        "here: redirect it to a file or a program\n");
+        return 2;
     }
     std::vector<uint8_t> bytes;
     if (!ReadScene(options.file, &bytes)) return 1;
