@@ -4,6 +4,9 @@
 // a missing scene or camera is reported, not fatal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "tools/content/geometry/primitives.h"
 #include "tools/content/stage/scene_builder.h"
 #include "tools/content/still/still.h"
@@ -108,6 +111,36 @@ TEST(Stills, TheLookTintsAndFogs) {
     EXPECT_NEAR(far.r, 51, 2);
     EXPECT_NEAR(far.g, 102, 2);
     EXPECT_NEAR(far.b, 153, 2);
+}
+
+TEST(Stills, UnderLightOneAnObjectIsLitWhereItsNormalFacesTheEye) {
+    // The underwater effect's light: a spot at the eye, ambient (1.5, 0.8,
+    // 1.5) and diffuse (0.7, 1, 1) on the default material. A static object
+    // keeps the current normal (0, 0, 1), the file's north: seen from the
+    // south it faces away (ambient only, dark violet), from the north it
+    // faces the eye (nearly white).
+    CONTENTSET set;
+    AddPlainTexture(&set, "WHITE.TGA", {1, 1, 1});
+    SCENEBUILDER scene("test.3ds");
+    scene.AddMaterial("WHITE", "WHITE.TGA");
+    MESH wall;
+    AddBox(&wall, {-50, -1, -50}, {50, 1, 50}, SURFACE("WHITE"));
+    scene.AddStatic("WALL", wall);
+    scene.AddCamera("Camera01", CameraMove({{{0, -100, 0}, {0, 0, 0}}}, 0, 0));
+    scene.AddCamera("Camera02", CameraMove({{{0, 100, 0}, {0, 0, 0}}}, 0, 0));
+    scene.AddTo(&set);
+    STILLLOOK look;
+    look.lighting = true;
+    RGB8 away = At(Shoot(set, look, "Camera01"), 320, 240);
+    EXPECT_NEAR(away.r, 0.34 * 255, 6);
+    EXPECT_NEAR(away.g, 0.2 * 255, 6);
+    EXPECT_NEAR(away.b, 0.34 * 255, 6);
+    // Lit per vertex: at the wall's corners the eye lies 35 degrees off the normal.
+    RGB8 facing = At(Shoot(set, look, "Camera02"), 320, 240);
+    const double lit = 100 / std::sqrt(100.0 * 100 + 50 * 50 + 50 * 50);
+    EXPECT_NEAR(facing.r, (0.34 + 0.56 * lit) * 255, 6);
+    EXPECT_NEAR(facing.g, (0.2 + 0.8 * lit) * 255, 6);
+    EXPECT_NEAR(facing.b, std::min(1.0, 0.34 + 0.8 * lit) * 255, 6);
 }
 
 TEST(Stills, MissingScenesAndCamerasAreReported) {

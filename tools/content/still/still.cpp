@@ -63,10 +63,24 @@ void ApplyLook(SCENE3DS* scene, const STILLLOOK& look) {
     }
     if (look.cullFaces) glEnable(GL_CULL_FACE); else glDisable(GL_CULL_FACE);
     if (look.lighting) {
+        // Light 1 as the city effect places it: a spot at the eye (taken
+        // through an identity model-view, as the loading picture leaves it)
+        // whose cut-off is the default 180 degrees, so it lights every way.
+        // With no normals sent, an object is lit only where the one current
+        // normal, turned by its matrix and the camera's, faces the eye.
         static const GLfloat kAmbient[] = {1.5f, 0.8f, 1.5f, 0.5f};
         static const GLfloat kDiffuse[] = {0.7f, 1.0f, 1.0f, 0.5f};
+        static const GLfloat kSpotDirection[] = {0.0f, 1.0f, -1.0f};
+        static const GLfloat kAtTheEye[] = {0.0f, 0.0f, 0.0f, 1.0f};
         glLightfv(GL_LIGHT1, GL_AMBIENT, kAmbient);
         glLightfv(GL_LIGHT1, GL_DIFFUSE, kDiffuse);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glLightfv(GL_LIGHT1, GL_SPOT_DIRECTION, kSpotDirection);
+        glLightf(GL_LIGHT1, GL_SPOT_EXPONENT, 1.0f);
+        glLightfv(GL_LIGHT1, GL_POSITION, kAtTheEye);
+        glPopMatrix();
         glEnable(GL_LIGHT1);
         glEnable(GL_LIGHTING);
     } else {
