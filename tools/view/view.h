@@ -57,6 +57,9 @@ struct ORBIT {
 ORBIT HomeOrbit(SCENE3DS* scene, float frame, VIEWLOOK look);
 // A camera record for the orbit (fov 45, no roll).
 CAMERA OrbitCamera(const ORBIT& orbit);
+// The free camera at its home for the engine look: what a scene without
+// cameras is seen through.
+CAMERA OverviewCamera(SCENE3DS* scene, float frame);
 // The orbit whose eye is at `eye`, looking at the orbit's centre.
 ORBIT OrbitFrom(const ORBIT& orbit, const VECTOR& eye);
 

@@ -60,6 +60,10 @@ CAMERA OrbitCamera(const ORBIT& orbit) {
     return camera;
 }
 
+CAMERA OverviewCamera(SCENE3DS* scene, float frame) {
+    return OrbitCamera(HomeOrbit(scene, frame, LOOK_ENGINE));
+}
+
 ORBIT OrbitFrom(const ORBIT& orbit, const VECTOR& eye) {
     VECTOR d = {eye.x - orbit.centre.x, eye.y - orbit.centre.y, eye.z - orbit.centre.z};
     float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
