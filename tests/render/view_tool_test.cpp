@@ -38,7 +38,7 @@ TEST(ViewTool, RefusesBadArgumentsAndUnreadableScenes) {
     // Shots, so that a scene wrongly taken for good ends the run all the same.
     std::string shot = " --shot " + Quoted(folder + "/x.png");
     const RefusalCase cases[] = {
-        {"no scene file", "", 2, "no scene file given"},
+        {"no scene file", "--wire", 2, "no scene file given"},
         {"an unknown option", scene + " --fast", 2, "unknown option --fast"},
         {"an option without its value", scene + " --frame", 2, "--frame needs a value"},
         {"a frame that is no number", scene + " --frame ten", 2, "--frame wants a number"},
@@ -61,10 +61,13 @@ TEST(ViewTool, RefusesBadArgumentsAndUnreadableScenes) {
         RUN run = RunView(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
-        if (c.exitCode == 2) {
-            EXPECT_NE(run.err.find("usage: quillon-view"), std::string::npos);
-        }
+        // One line, without the usage.
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(run.err.find("usage:"), std::string::npos) << run.err;
     }
+    RUN bare = RunView("");
+    EXPECT_EQ(bare.exitCode, 2);
+    EXPECT_EQ(bare.err.find("usage: quillon-view"), 0u) << bare.err;
     RUN help = RunView("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("OUT-<frame>.png"), std::string::npos) << help.out;

@@ -30,12 +30,13 @@ bool ReadScene(const char* file, std::vector<uint8_t>* bytes) {
     return false;
 }
 
-void ListCameras(const SCENE3DS* scene) {
-    fprintf(stderr, "quillon-view: the scene's cameras:");
-    if (scene->cameraCount == 0) fprintf(stderr, " none");
+// The scene's cameras as a list for a message: "Front", "Back"; or none.
+std::string CameraList(const SCENE3DS* scene) {
+    if (scene->cameraCount == 0) return "none";
+    std::string list;
     for (uint32_t i = 0; i < scene->cameraCount; ++i)
-        fprintf(stderr, "%s \"%s\"", i ? "," : "", scene->cameras[i].name);
-    fprintf(stderr, "\n");
+        list += std::string(i ? ", " : "") + "\"" + scene->cameras[i].name + "\"";
+    return list;
 }
 
 // The shaded look places objects as modelled; say which ones the demo draws
@@ -70,7 +71,11 @@ int main(int argc, char** argv) {
             PrintVersion("quillon-view");
             return 0;
         case PARSE_ERROR:
-            fprintf(stderr, "quillon-view: %s\n%s", problem.c_str(), VIEW_USAGE);
+            if (argc == 1) {  // nothing asked: how to ask
+                fputs(VIEW_USAGE, stderr);
+                return 2;
+            }
+            fprintf(stderr, "quillon-view: %s (quillon-view --help lists the options)\n", problem.c_str());
             return 2;
         case PARSE_OK:
             break;
@@ -103,8 +108,8 @@ int main(int argc, char** argv) {
     state.look = options.look;
     state.windowHeight = options.height;
     if (!ChooseCameras(&state, options.camera)) {
-        fprintf(stderr, "quillon-view: no camera named \"%s\" in '%s'\n", options.camera, options.file);
-        ListCameras(state.scene);
+        fprintf(stderr, "quillon-view: no camera named \"%s\" in '%s'; its cameras: %s\n", options.camera,
+                options.file, CameraList(state.scene).c_str());
         return 1;
     }
     std::vector<TEXTURECHECK> textures = CheckSceneTextures(state.scene, options.file);
