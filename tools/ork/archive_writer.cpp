@@ -178,6 +178,7 @@ bool ARCHIVEBUILDER::Build(const std::vector<ARCHIVEMEMBER>& members, std::strin
     }
     uint64_t done = 0;
     for (size_t i = 0; i < members.size(); i++) {
+        if (options_.progress) options_.progress(done);
         if (!WriteMember(members[i], i, error)) return false;
         done += MemberSize(members[i]);
         if (options_.progress) options_.progress(done);

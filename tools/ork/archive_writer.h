@@ -39,8 +39,8 @@ struct WRITEOPTIONS {
     // A comment block kept from another archive, as stored after its main
     // header (the archive tool keeps it when it updates an archive); empty: none.
     std::vector<uint8_t> comment;
-    // Called after each member with the bytes of member data handled so far
-    // (for a progress display); may be empty.
+    // Called before and after each member with the bytes of member data
+    // handled so far (for a progress display); may be empty.
     std::function<void(uint64_t bytesDone)> progress;
 };
 

@@ -86,12 +86,16 @@ int MEMBERWALK::Run() {
     reader.SetScrambleConstant(ScrambleConstant());
     reader.ExtractEach(
         archive_.c_str(), password.c_str(),
-        [&](const MEMBERHEADER& header) { return !stopped_ && chosen_[header.blockStart]; },
+        [&](const MEMBERHEADER& header) {
+            bool wanted = !stopped_ && chosen_[header.blockStart];
+            auto found = byPosition_.find(header.blockStart);
+            if (wanted && found != byPosition_.end()) progress_->Update(done, Printable(found->second->name.shown));
+            return wanted;
+        },
         [&](const MEMBERHEADER& header, const uint8_t* data, int32_t count, MEMBERRESULT result) {
             auto found = byPosition_.find(header.blockStart);
             if (found == byPosition_.end()) return;
             const CATALOGUEMEMBER& member = *found->second;
-            progress_->Update(done, Printable(member.name.shown));
             done += header.unpackedSize;
             if (result != MEMBERRESULT::OK) {
                 Fail(FailureMessage(member, result, options_.passwordGiven));

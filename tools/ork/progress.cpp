@@ -18,6 +18,7 @@ int64_t NowMs() {
 // redrawn at most this often.
 constexpr int64_t kQuietMs = 500;
 constexpr int64_t kRedrawMs = 100;
+constexpr uint64_t kLargeTotal = 4u << 20;
 }  // namespace
 
 PROGRESS::PROGRESS(const std::string& verb, uint64_t total)
@@ -26,10 +27,14 @@ PROGRESS::PROGRESS(const std::string& verb, uint64_t total)
 void PROGRESS::Update(uint64_t done, const std::string& what) {
     if (!terminal_) return;
     int64_t now = NowMs();
-    if (now - startMs_ < kQuietMs || now - lastMs_ < kRedrawMs) return;
+    // Short operations stay quiet; one on many bytes shows its line at once,
+    // since its first step alone may take long.
+    if ((total_ < kLargeTotal && now - startMs_ < kQuietMs) || now - lastMs_ < kRedrawMs) return;
     lastMs_ = now;
     int percent = total_ ? (int)(100 * std::min(done, total_) / total_) : 0;
-    std::string name = what.size() > 50 ? "..." + what.substr(what.size() - 47) : what;
+    size_t cut = what.size() > 50 ? what.size() - 47 : 0;
+    while (cut > 0 && cut < what.size() && ((uint8_t)what[cut] & 0xC0) == 0x80) cut++;  // whole characters
+    std::string name = cut ? "..." + what.substr(cut) : what;
     fprintf(stderr, "\r\033[K%s %3d%% %s", verb_.c_str(), percent, name.c_str());
     fflush(stderr);
     shown_ = true;

@@ -1,6 +1,6 @@
 // Progress of a long operation on standard error: one line rewritten in place,
-// shown only when standard error is a terminal (never in logs or pipes) and
-// only once the operation has run for a moment.
+// shown only when standard error is a terminal (never in logs or pipes), and
+// only once the operation has run for a moment or when it handles many bytes.
 #pragma once
 
 #include <cstdint>
