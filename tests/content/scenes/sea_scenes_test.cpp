@@ -4,8 +4,8 @@
 // agrees with its targets and every frame evaluates; nothing is built with a
 // broken vertex; the sea is one object of one texture past the drawing's
 // batch size and its waves move; the ships sail away from the camera; under
-// water, where lighting tints each object by its rotation, the objects stay
-// unturned; frames drawn with the effects' looks leave no hole to the black
+// water, where the light at the eye lights an object only if its one normal
+// faces it, every object does; frames drawn with the effects' looks leave no hole to the black
 // clear colour; a second build gives the same bytes; the pictures decode at
 // full-window size, the skull black round its edges (it is added over the fish).
 #include <gtest/gtest.h>
@@ -194,21 +194,29 @@ TEST(SeaScenes, TheShipsSailAwayFromTheCamera) {
     }
 }
 
-TEST(SeaScenes, UnderWaterEveryDrawnObjectKeepsItsUpright) {
-    // With lighting on and no normals, OpenGL shades a whole object by the one
-    // current normal turned by the object's matrix: an object turned round
-    // (a fish heading the other way) would be tinted dark violet.
+TEST(SeaScenes, UnderWaterEveryDrawnObjectFacesTheLight) {
+    // With lighting on and no normals sent, OpenGL lights a whole object by
+    // the one current normal (0, 0, 1) turned by the object's matrix, and
+    // light 1 sits at the eye: an object whose normal looks away from the
+    // camera gets only the violet ambient.
     SCENEPTR scene = Load("ribka.3ds");
     ASSERT_TRUE(scene);
+    CAMERA* camera = &scene->cameras[0];
     for (float frame : {0.0f, 120.0f, 239.0f}) {
         Evaluate(scene.get(), frame);
         for (uint32_t o = 0; o < scene->objectCount; ++o) {
             const OBJECT& object = scene->objects[o];
-            if (object.matrix.m[13] < -1000) continue;  // a morph target, out of sight
-            SCOPED_TRACE(object.name);
             const float* m = object.matrix.m;
-            float length = std::sqrt(m[8] * m[8] + m[9] * m[9] + m[10] * m[10]);
-            EXPECT_GT(m[10] / length, 0.9f) << "frame " << frame;
+            if (m[13] < -1000) continue;  // a morph target, out of sight
+            SCOPED_TRACE(object.name);
+            float normal[3] = {m[8], m[9], m[10]};
+            float toEye[3] = {camera->position.x - m[12], camera->position.y - m[13], camera->position.z - m[14]};
+            float dot = 0, normalLength = 0, eyeLength = 0;
+            for (int i = 0; i < 3; ++i) {
+                dot += normal[i] * toEye[i];
+                normalLength += normal[i] * normal[i], eyeLength += toEye[i] * toEye[i];
+            }
+            EXPECT_GT(dot / std::sqrt(normalLength * eyeLength), 0.5f) << "frame " << frame;
         }
     }
 }

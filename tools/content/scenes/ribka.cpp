@@ -10,6 +10,10 @@
 //         line; the camera glides forward and pans left with them
 // Light lives in the textures: caustics on the sand and the wreck, a bright
 // rippled surface overhead, fish darker on the back and silver below.
+// The effect's light sits at the eye and lights an object only where its one
+// normal (the file's north, turned by its node) faces the eye: so the scene is
+// laid out and then turned half round, the camera looking south, and no node
+// is turned (headings and tilts are built into the meshes).
 #include "tools/content/scenes/ribka.h"
 
 #include <cmath>
@@ -32,6 +36,11 @@ const float kSurface = 420;
 const VEC3 kWreck{150, 90, 0};
 const VEC3 kHook{-30, 40, 62};
 const int kTailBeat = 12;  // frames
+
+// The layout below is drawn looking north, then turned half round about the
+// vertical so that the camera looks south into the light.
+const AFFINE kTurn = Rotation({0, 0, 1}, kPi);
+VEC3 Turned(VEC3 p) { return kTurn.Point(p); }
 
 // ---- textures ----
 
@@ -128,6 +137,7 @@ MESH Bottom() {
     first = m.triangles.size();
     AddGrid(&m, {-1600, -1200, kSurface}, 3200, 3200, 8, 8, SURFACE("SURF", 260, 260));
     FlipWinding(&m, first);
+    Transform(&m, kTurn);
     return m;
 }
 
@@ -164,6 +174,7 @@ MESH Weeds() {
             AddWeed(&m, at + VEC3{random.Range(-8, 8), random.Range(-8, 8), 0}, random.Range(25, 70),
                     random.Range(1.2f, 2.5f), random.Range(-12, 12), (uint32_t)(clump * 16 + s));
     }
+    Transform(&m, kTurn);
     return m;
 }
 
@@ -184,17 +195,18 @@ void AddWreck(SCENEBUILDER* scene) {
     QUAT lying = Orientation(Radians(150), Radians(12), Radians(-32));
     AFFINE tilt;
     tilt.X = Rotate(lying, {1, 0, 0}), tilt.Y = Rotate(lying, {0, 1, 0}), tilt.Z = Rotate(lying, {0, 0, 1});
-    Transform(&hulk.body, tilt);
+    Transform(&hulk.body, Then(tilt, kTurn));
     OBJECTPLACE place;
     place.writeLocalFrame = true;
-    place.frame = Translation(kWreck);
+    place.frame = Translation(Turned(kWreck));
     int wreck = scene->AddObject("WRECK", hulk.body, place);
-    scene->Node(wreck).position = Still(kWreck);
+    scene->Node(wreck).position = Still(Turned(kWreck));
 }
 
 // ---- the fish ----
 
-// A fish 12 long heading west (-x); bend (-1 to 1) swings its tail to one side or the other.
+// A fish 12 long heading east (+x; west once the scene is turned); bend (-1
+// to 1) swings its tail to one side or the other.
 MESH Fish(float bend) {
     FIELD body = Ellipsoid({0.8f, 0, 0}, {4.1f, 1.1f, 1.8f});
     body = SmoothUnion(body, Capsule({-2.2f, 0, 0}, {-4.1f, 0, 0}, 0.42f), 0.8f);      // the tail's root
@@ -209,7 +221,6 @@ MESH Fish(float bend) {
         v.position.y += bend * 2.2f * behind * behind;
         v.position.x -= std::fabs(bend) * 0.3f * behind * behind;
     }
-    Transform(&m, Rotation({0, 0, 1}, kPi));
     return m;
 }
 
@@ -219,7 +230,8 @@ void AddSchool(SCENEBUILDER* scene) {
     MESH fish = Fish(0);
     int school = scene->AddDummy("SCHOOL");
     scene->Node(school).position =
-        PathTrack({{230, -60, 70}, {100, -95, 64}, {-40, -85, 58}, {-170, -40, 66}}, 0, kRibkaFrames - 1, false, false);
+        PathTrack({Turned({230, -60, 70}), Turned({100, -95, 64}), Turned({-40, -85, 58}), Turned({-170, -40, 66})},
+                  0, kRibkaFrames - 1, false, false);
     RANDOM random(1131);
     for (int n = 0; n < 18; ++n) {
         std::string id = (n < 9 ? "FISH0" : "FISH") + std::to_string(n + 1);
@@ -258,12 +270,13 @@ MESH LineAndHook() {
     AddTorus(&m, {0, 0, 0}, 2.2f, 0.35f, 16, 5, SURFACE("HOOK"),
              Then(Rotation({1, 0, 0}, Radians(90)), Translation(kHook + VEC3{0, 0, 2})));
     AddSphere(&m, kHook + VEC3{-1.8f, 0, 1.2f}, 1.1f, 8, 5, SURFACE("WEED", 0, 0, {0.5f, 0.8f}));
+    Transform(&m, kTurn);
     return m;
 }
 
 CAMERATRACKS Glide() {
-    return CameraMove({{{-10, -330, 75}, {80, 80, 52}, 0, 56, 0},
-                       {{-40, -250, 62}, {-90, 80, 58}, kRibkaFrames - 1, 56, -2}},
+    return CameraMove({{Turned({-10, -330, 75}), Turned({80, 80, 52}), 0, 56, 0},
+                       {Turned({-40, -250, 62}), Turned({-90, 80, 58}), kRibkaFrames - 1, 56, -2}},
                       0, kRibkaFrames - 1);
 }
 }  // namespace
@@ -278,7 +291,7 @@ void BuildRibka(CONTENTSET* set) {
     AddWreck(&scene);
     AddSchool(&scene);
     scene.AddCamera("Camera01", Glide());
-    scene.AddSpotLight("Shaft", {-60, 40, kSurface + 200}, kHook, {0.7f, 1, 1}, 20, 35);
+    scene.AddSpotLight("Shaft", Turned({-60, 40, kSurface + 200}), Turned(kHook), {0.7f, 1, 1}, 20, 35);
     scene.SetFrames(kRibkaFrames);
     scene.AddTo(set);
 }

@@ -49,7 +49,7 @@ RASTER SkullPicture() {
     look.levelsBlack = 0.04f, look.levelsWhite = 0.85f, look.levelsGamma = 1.1f;
     look.duotone = true;
     look.duotoneShadow = paint::Hex(0x000000);
-    look.duotoneHighlight = paint::Hex(0x78C0B8);
+    look.duotoneHighlight = paint::Hex(0x5CA49C);
     look.duotoneContrast = 1.15f;
     look.bloomThreshold = 0.4f, look.bloomDeviation = 14, look.bloomStrength = 0.6f;
     look.vignette = 0.6f, look.vignetteStart = 0.5f;
