@@ -69,6 +69,27 @@ IMAGE* DecodeFrame(const CVIANIM* anim, uint32_t index) {
     return IMAGE::LoadJPG(&frame, label);
 }
 
+// Every frame's header, frame 0's first, before any frame is decoded: a header
+// may claim a picture far larger than its data, and only 256 x 256 is drawn.
+void CheckFrameSizes(const CVIANIM* anim, const char* name) {
+    size_t offset = 0;
+    for (uint32_t index = 0; index <= (uint32_t)anim->m_LastFrame; ++index) {
+        FILEBUFFER frame;
+        frame.data = anim->m_Frames + offset;
+        frame.size = (int32_t)anim->FrameSize(index);
+        frame.position = 0;
+        offset += anim->FrameSize(index);
+        char label[300];
+        snprintf(label, sizeof label, "%s (frame %u)", name, index);
+        int32_t width = 0, height = 0;
+        ReadJPGSize(&frame, label, &width, &height);
+        if (width > CVI_MAX_SIDE || height > CVI_MAX_SIDE) {
+            if (index == 0) RefuseAnim(name, "frames larger than 256 x 256");
+            g_Engine->FatalError(kCannotLoad, "%s (frame %u larger than 256 x 256)", name, index);
+        }
+    }
+}
+
 // Copies the part of the frame that frame 0's size and the decoded size share.
 void CopyIntoFrameBuffer(const CVIANIM* anim, const IMAGE* picture) {
     int32_t width = picture->m_Width < anim->m_Width ? picture->m_Width : anim->m_Width;
@@ -138,12 +159,23 @@ CVIANIM* SYSMAIN::LoadAnim(const char* name, const char* archive) {
     anim->m_Frames = anim->m_FileData + CVI_TABLE_OFFSET + 4 * (size_t)count;
     anim->m_LastFrame = (int32_t)(count - 1);
 
+    CheckFrameSizes(anim.get(), name);
     std::unique_ptr<IMAGE> first(DecodeFrame(anim.get(), 0));
-    if (first->m_Width > CVI_MAX_SIDE || first->m_Height > CVI_MAX_SIDE)
-        RefuseAnim(name, "frames larger than 256 x 256");
     anim->m_Width = first->m_Width;
     anim->m_Height = first->m_Height;
     return anim.release();
+}
+
+bool DecodeAnimFrame(CVIANIM* anim, float frame) {
+    uint32_t last = (uint32_t)anim->m_LastFrame;
+    if ((float)last < frame) return false;
+    // Negative (and not-a-number) frames draw frame 0; the clamp to the last
+    // frame covers a float comparison that rounded the last frame up.
+    uint32_t index = frame >= 1.0f ? (uint32_t)frame : 0;
+    if (index > last) index = last;
+    std::unique_ptr<IMAGE> picture(DecodeFrame(anim, index));
+    CopyIntoFrameBuffer(anim, picture.get());
+    return true;
 }
 
 void SYSMAIN::DrawAnim(CVIANIM* anim, float frame, float x, float y) {
@@ -155,13 +187,7 @@ void SYSMAIN::DrawAnim(CVIANIM* anim, float frame, float x, float y) {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 
-    // Negative (and not-a-number) frames draw frame 0; the clamp to the last
-    // frame covers a float comparison that rounded the last frame up.
-    uint32_t index = frame >= 1.0f ? (uint32_t)frame : 0;
-    if (index > last) index = last;
-    std::unique_ptr<IMAGE> picture(DecodeFrame(anim, index));
-    CopyIntoFrameBuffer(anim, picture.get());
-    picture.reset();
+    DecodeAnimFrame(anim, frame);
 
     UploadFrameBuffer(anim);
     float x0 = x / (float)(m_Width / 2) - 1.0f;

@@ -21,7 +21,8 @@
 //
 // Untrusted input: LoadAnim refuses, with error 4100 and the file's name, a file
 // shorter than its header, a frame count of 0, a size table or frames that run
-// past the end of the file, and a frame 0 larger than 256 x 256. A later frame
+// past the end of the file, and any frame whose JPEG header claims more than
+// 256 x 256 (every header is read before any frame is decoded). A later frame
 // whose decoded size differs from frame 0's is clipped to the part both share;
 // the rest of the frame buffer keeps the previous frame's pixels.
 #pragma once
@@ -64,3 +65,7 @@ private:
     CVIANIM(const CVIANIM&) = delete;
     CVIANIM& operator=(const CVIANIM&) = delete;
 };
+
+// What DrawAnim does before it uploads: decodes the frame it would draw into the
+// frame buffer. False, with nothing decoded, for a frame past the last one.
+bool DecodeAnimFrame(CVIANIM* anim, float frame);

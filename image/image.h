@@ -62,6 +62,26 @@ extern IMAGELOADER g_ImageLoader;
 // int32, as sizes do everywhere else in the engine.
 constexpr size_t IMAGE_MAX_BYTES = 0x7FFFFFFF;
 
+// The widest and tallest picture the decoders accept: the largest texture side
+// common GL devices take. Both decoders refuse a larger one by its header, before
+// anything is allocated for its pixels.
+constexpr int32_t IMAGE_MAX_SIDE = 8192;
+
+// The most memory libjpeg may take for one picture besides our pixel buffer
+// (a progressive picture keeps every coefficient: up to 6 bytes a pixel).
+constexpr long IMAGE_JPEG_MEMORY = 512l << 20;
+
+// Reads the header of the JPEG stream at file->data + file->position and gives
+// the size LoadJPG would decode it to, without decoding it or moving the
+// position. A stream libjpeg cannot read takes the same error path as LoadJPG.
+void ReadJPGSize(const FILEBUFFER* file, const char* name, int32_t* width, int32_t* height);
+
+// JPEG errors end the program (see above). Tests and fuzzers may watch them: the
+// hook gets the message after libjpeg has released the decompressor; if it
+// returns, the program ends as usual; a test hook throws instead. Null removes it.
+typedef void (*PICTUREERRORHOOK)(const char* text);
+void SetPictureErrorHook(PICTUREERRORHOOK hook);
+
 // The byte count of a width x height x bytesPerPixel buffer, or 0 when a side
 // is not positive or the count would exceed IMAGE_MAX_BYTES. Checked before any
 // picture allocation, so no multiplication can overflow.

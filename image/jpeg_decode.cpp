@@ -6,7 +6,10 @@
 // - Greyscale (one-component) pictures are widened to R = G = B, so every
 //   caller gets 3 bytes per pixel. Pictures whose output has any other number of
 //   components (CMYK, YCCK) are refused as an unsupported colour conversion.
-// - Pictures of more than IMAGE_MAX_BYTES bytes are refused before allocation.
+// - Pictures wider or taller than IMAGE_MAX_SIDE, or of more than
+//   IMAGE_MAX_BYTES bytes, are refused by their header, before
+//   jpeg_start_decompress allocates anything for them; libjpeg's own memory is
+//   capped at IMAGE_JPEG_MEMORY, so that no header can make it take more.
 // - Every refusal, and every error libjpeg raises, takes libjpeg's standard
 //   fatal path (message on standard error, exit code 1), with two additions:
 //   the message names the file, and the engine's Shutdown runs before the exit,
@@ -14,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 // jpeglib.h needs size_t and FILE declared before it (cstdio above).
 #include <jpeglib.h>
@@ -25,6 +29,7 @@
 
 namespace {
 const size_t kInputBufferBytes = 4096;
+PICTUREERRORHOOK g_PictureErrorHook = nullptr;
 
 // Our one message beyond libjpeg's own table.
 enum { JERR_PICTURE_TOO_LARGE = 1000 };
@@ -115,6 +120,7 @@ void EndDecoding(j_common_ptr cinfo) {
     fprintf(stderr, "%s: %s\n", name ? name : "JPEG data", text);
     fflush(stderr);
     jpeg_destroy(cinfo);
+    if (g_PictureErrorHook) g_PictureErrorHook(text);
     if (g_Engine) g_Engine->Shutdown();
     exit(EXIT_FAILURE);
 }
@@ -128,17 +134,25 @@ void UseEngineErrors(jpeg_decompress_struct* cinfo, jpeg_error_mgr* errors, cons
     cinfo->client_data = (void*)name;
 }
 
+void CreateDecompressor(jpeg_decompress_struct* cinfo, jpeg_error_mgr* errors, const char* name) {
+    UseEngineErrors(cinfo, errors, name);
+    jpeg_create_decompress(cinfo);
+    cinfo->mem->max_memory_to_use = IMAGE_JPEG_MEMORY;
+}
+
 // ---- decoding ---------------------------------------------------------------------
 
 // Refuses, before libjpeg allocates anything for the picture, an output we
-// cannot hold: other than 1 or 3 components, or more than IMAGE_MAX_BYTES.
+// cannot hold: other than 1 or 3 components, wider or taller than
+// IMAGE_MAX_SIDE, or more than IMAGE_MAX_BYTES.
 void CheckOutput(j_decompress_ptr cinfo) {
     jpeg_calc_output_dimensions(cinfo);
     int components = cinfo->output_components;
     if (components != 1 && components != 3) ERREXIT(cinfo, JERR_CONVERSION_NOTIMPL);
-    if (PixelBufferBytes(cinfo->output_width, cinfo->output_height, 3) == 0)
-        ERREXIT2(cinfo, JERR_PICTURE_TOO_LARGE, (int)cinfo->output_width,
-                 (int)cinfo->output_height);
+    JDIMENSION width = cinfo->output_width, height = cinfo->output_height;
+    if (width > (JDIMENSION)IMAGE_MAX_SIDE || height > (JDIMENSION)IMAGE_MAX_SIDE ||
+        PixelBufferBytes(width, height, 3) == 0)
+        ERREXIT2(cinfo, JERR_PICTURE_TOO_LARGE, (int)width, (int)height);
 }
 
 uint8_t* AllocatePixels(j_decompress_ptr cinfo) {
@@ -170,20 +184,35 @@ void ReadScanlines(j_decompress_ptr cinfo, uint8_t* pixels) {
 }
 }  // namespace
 
+void SetPictureErrorHook(PICTUREERRORHOOK hook) { g_PictureErrorHook = hook; }
+
+void ReadJPGSize(const FILEBUFFER* file, const char* name, int32_t* width, int32_t* height) {
+    FILEBUFFER copy = *file;  // the header is read from a copy: the position stays
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr errors;
+    CreateDecompressor(&cinfo, &errors, name);
+    UseFileBufferSource(&cinfo, &copy);
+    jpeg_read_header(&cinfo, TRUE);
+    jpeg_calc_output_dimensions(&cinfo);
+    *width = (int32_t)cinfo.output_width;
+    *height = (int32_t)cinfo.output_height;
+    jpeg_destroy_decompress(&cinfo);
+}
+
 IMAGE* IMAGE::LoadJPG(FILEBUFFER* file, const char* name) {
     jpeg_decompress_struct cinfo;
     jpeg_error_mgr errors;
-    UseEngineErrors(&cinfo, &errors, name);
-    jpeg_create_decompress(&cinfo);
+    CreateDecompressor(&cinfo, &errors, name);
     UseFileBufferSource(&cinfo, file);
     jpeg_read_header(&cinfo, TRUE);
     CheckOutput(&cinfo);
     jpeg_start_decompress(&cinfo);
-    uint8_t* pixels = AllocatePixels(&cinfo);
-    ReadScanlines(&cinfo, pixels);
+    // Released if a hook takes a decoding error back to its caller.
+    std::unique_ptr<uint8_t, decltype(&free)> pixels(AllocatePixels(&cinfo), free);
+    ReadScanlines(&cinfo, pixels.get());
     int32_t width = (int32_t)cinfo.output_width;
     int32_t height = (int32_t)cinfo.output_height;
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    return new IMAGE(width, height, 3, pixels);
+    return new IMAGE(width, height, 3, pixels.release());
 }

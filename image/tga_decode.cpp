@@ -5,8 +5,10 @@
 // Untrusted input: every read is checked against the end of the file. Besides
 // the kinds we do not support (error 6912 with nothing appended), we refuse with
 // the same error, and the file's name appended, a file that ends inside its
-// header or before the last pixel, and a picture with no pixels or more bytes
-// than IMAGE_MAX_BYTES. Nothing is allocated before the size has been checked.
+// header or before the last pixel, and a picture with no pixels, wider or taller
+// than IMAGE_MAX_SIDE or of more bytes than IMAGE_MAX_BYTES. Nothing is
+// allocated before the size has been checked against the header's limits and
+// against the least data that could fill the picture.
 #include <cstdlib>
 #include <cstring>
 
@@ -85,6 +87,15 @@ struct TGAWRITER {
     }
 };
 
+// The fewest bytes of pixel data that can fill width x height pixels: all of
+// them stored (type 2), or runs of 128 pixels of one header byte and one stored
+// pixel each (type 10).
+int64_t LeastPixelData(const TGAHEADER& header, int32_t bytesPerPixel) {
+    int64_t pixels = (int64_t)header.width * header.height;
+    if (header.imageType == 2) return pixels * bytesPerPixel;
+    return (pixels + 127) / 128 * (1 + bytesPerPixel);
+}
+
 // Releases the pixel buffer unless the picture took it.
 struct PIXELOWNER {
     uint8_t* pixels;
@@ -132,7 +143,10 @@ IMAGE* IMAGE::LoadTGA(FILEBUFFER* file, const char* name) {
 
     int32_t bytesPerPixel = header.depth == 32 ? 4 : 3;
     size_t bytes = PixelBufferBytes(header.width, header.height, bytesPerPixel);
-    if (bytes == 0) RefuseData(name, "no pixels, or too many");
+    if (bytes == 0 || header.width > IMAGE_MAX_SIDE || header.height > IMAGE_MAX_SIDE)
+        RefuseData(name, "no pixels, or too many");
+    if (LeastPixelData(header, bytesPerPixel) > file->size - kHeaderBytes)
+        RefuseData(name, "pixel data ends early");
     PIXELOWNER owner{(uint8_t*)malloc(bytes)};
     if (!owner.pixels) RefuseData(name, "no memory for the pixels");
 

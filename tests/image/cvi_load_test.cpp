@@ -36,6 +36,21 @@ TEST(LoadAnim, TakesSizeAndFrameCountFromTheFile) {
     EXPECT_STREQ(anim->m_Name, path.c_str());
 }
 
+// The frame header of a baseline frame with its height and width replaced.
+BYTES ClaimSize(BYTES jpeg, int width, int height) {
+    for (size_t i = 0; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = (uint8_t)(height >> 8);
+            jpeg[i + 6] = (uint8_t)height;
+            jpeg[i + 7] = (uint8_t)(width >> 8);
+            jpeg[i + 8] = (uint8_t)width;
+            return jpeg;
+        }
+    }
+    ADD_FAILURE() << "no SOF0 marker";
+    return jpeg;
+}
+
 struct BadCase {
     const char* what;
     BYTES file;
@@ -56,6 +71,10 @@ TEST(LoadAnim, RefusesLayoutsThatRunPastTheFileWith4100) {
     PutWord(&sizesWrapAround, 32, 0x80000001u);
     PutWord(&sizesWrapAround, 36, 0x80000001u);
     BYTES oversized = BuildCvi({SolidJpeg(300, 16, {255, 0, 0, 255})});
+    // The bomb: a frame of a few hundred bytes whose header claims 26000 x
+    // 26000 pixels. It is refused by its header, before it is decoded (which
+    // took seconds and gigabytes).
+    BYTES bomb = BuildCvi({ClaimSize(frame, 26000, 26000)});
 
     const BadCase cases[] = {
         {"header cut short", BYTES(good.begin(), good.begin() + 30)},
@@ -64,6 +83,9 @@ TEST(LoadAnim, RefusesLayoutsThatRunPastTheFileWith4100) {
         {"frames run past the end of the file", sizeTooLarge},
         {"frames run past the end of the file", sizesWrapAround},
         {"frames larger than 256 x 256", oversized},
+        {"frames larger than 256 x 256", bomb},
+        {"frame 1 larger than 256 x 256", BuildCvi({frame, ClaimSize(frame, 26000, 26000)})},
+        {"frame 1 larger than 256 x 256", BuildCvi({frame, ClaimSize(frame, 257, 16)})},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.what);

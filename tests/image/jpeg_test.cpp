@@ -145,10 +145,11 @@ void DecodeWithWitness(BYTES bytes) {
     DecodeJpeg(bytes, "broken.jpg");
 }
 
-// The SOF0 segment of a baseline file with its height and width replaced.
+// The frame header (SOF0, or SOF2 of a progressive file) with its height and
+// width replaced.
 BYTES WithSize(BYTES jpeg, int width, int height) {
     for (size_t i = 0; i + 9 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
             jpeg[i + 5] = (uint8_t)(height >> 8);
             jpeg[i + 6] = (uint8_t)height;
             jpeg[i + 7] = (uint8_t)(width >> 8);
@@ -156,7 +157,7 @@ BYTES WithSize(BYTES jpeg, int width, int height) {
             return jpeg;
         }
     }
-    ADD_FAILURE() << "no SOF0 marker";
+    ADD_FAILURE() << "no SOF0 or SOF2 marker";
     return jpeg;
 }
 
@@ -193,5 +194,92 @@ TEST(LoadJPGDeathTest, RefusesCmyk) {
     BYTES cmyk = ReadBytes(path);
     EXPECT_EXIT(DecodeWithWitness(cmyk), ::testing::ExitedWithCode(1),
                 "broken\\.jpg: Unsupported color conversion request(.|\n)*engine shut down");
+}
+// ---- picture bombs -------------------------------------------------------------
+
+// A libjpeg error, brought back to the test by the picture error hook.
+struct PICTUREREFUSED {
+    std::string text;
+};
+void ThrowPictureError(const char* text) { throw PICTUREREFUSED{text}; }
+
+struct PICTUREHOOK {
+    PICTUREHOOK() { SetPictureErrorHook(ThrowPictureError); }
+    ~PICTUREHOOK() { SetPictureErrorHook(nullptr); }
+};
+
+// The text of the error the bytes end in, or "" when they decode.
+std::string RefusalOf(const BYTES& bytes) {
+    PICTUREHOOK hook;
+    try {
+        DecodeJpeg(bytes, "bomb.jpg");
+    } catch (const PICTUREREFUSED& refused) {
+        return refused.text;
+    }
+    return "";
+}
+
+// A few hundred bytes whose frame header claims a picture far larger than the
+// engine can use are refused by that header, before libjpeg sets up anything
+// for the picture: decoding such a file used to take gigabytes and tens of
+// seconds (a progressive one keeps every coefficient of the whole picture).
+TEST(LoadJPG, RefusesPictureBombsByTheirHeader) {
+    REQUIRE_TOOL("cjpeg");
+    UseNullEngine();
+    BYTES baseline = CjpegEncode(FourBlocks(), "-quality 90");
+    BYTES progressive = CjpegEncode(FourBlocks(), "-quality 90 -progressive");
+    struct BOMB {
+        const char* what;
+        BYTES file;
+        const char* size;
+    };
+    const BOMB bombs[] = {
+        {"baseline", WithSize(baseline, 26000, 26000), "26000 x 26000"},
+        {"progressive", WithSize(progressive, 26000, 26000), "26000 x 26000"},
+        {"one side too wide", WithSize(baseline, IMAGE_MAX_SIDE + 1, 16), "8193 x 16"},
+        {"one side too tall", WithSize(progressive, 16, IMAGE_MAX_SIDE + 1), "16 x 8193"},
+    };
+    for (const BOMB& bomb : bombs) {
+        SCOPED_TRACE(bomb.what);
+        EXPECT_LT(bomb.file.size(), 1000u);
+        EXPECT_EQ(RefusalOf(bomb.file),
+                  std::string("Picture of ") + bomb.size + " pixels is too large to decode");
+    }
+}
+
+// Up to the limit, a header's size is taken: a cut stream decodes to a picture
+// of that size.
+TEST(LoadJPG, TakesPicturesAsLargeAsTheLimit) {
+    REQUIRE_TOOL("cjpeg");
+    UseNullEngine();
+    BYTES wide = WithSize(CjpegEncode(FourBlocks(), "-quality 90"), IMAGE_MAX_SIDE, 16);
+    PICTUREHOOK hook;
+    std::unique_ptr<IMAGE> image = DecodeJpeg(wide);
+    EXPECT_EQ(image->m_Width, IMAGE_MAX_SIDE);
+    EXPECT_EQ(image->m_Height, 16);
+}
+
+// The header alone gives the size a picture decodes to, and leaves the read
+// position where it was.
+TEST(ReadJPGSize, GivesTheSizeFromTheHeaderAlone) {
+    REQUIRE_TOOL("cjpeg");
+    UseNullEngine();
+    BYTES bytes = WithSize(CjpegEncode(FourBlocks(), "-quality 90 -progressive"), 26000, 20000);
+    FILEBUFFER file = ViewOf(bytes);
+    int32_t width = 0, height = 0;
+    ReadJPGSize(&file, "bomb.jpg", &width, &height);
+    EXPECT_EQ(width, 26000);
+    EXPECT_EQ(height, 20000);
+    EXPECT_EQ(file.position, 0);
+}
+
+// Errors of libjpeg while reading a header take the same path as decoding.
+TEST(ReadJPGSize, TakesLibjpegsErrorPath) {
+    UseNullEngine();
+    BYTES text = {'n', 'o', 't', ' ', 'a', ' ', 'J', 'P', 'E', 'G'};
+    FILEBUFFER file = ViewOf(text);
+    PICTUREHOOK hook;
+    int32_t width = 0, height = 0;
+    EXPECT_THROW(ReadJPGSize(&file, "text.jpg", &width, &height), PICTUREREFUSED);
 }
 }  // namespace

@@ -155,6 +155,35 @@ TEST(LoadTGA, RefusesAPictureTooLargeToAddressBeforeAllocating) {
     EXPECT_NE(text.find("huge.tga"), std::string::npos) << text;
 }
 
+// Headers claiming far more than their data could fill are refused by the claim
+// before the pixels are allocated: wider or taller than IMAGE_MAX_SIDE, or more
+// pixels than the data holds even as runs of 128 (a 26000 x 26000 header on a
+// few bytes took a 2 GB allocation).
+TEST(LoadTGA, RefusesPictureBombsBeforeAllocating) {
+    UseNullEngine();
+    struct BOMB {
+        const char* what;
+        BYTES file;
+        const char* reason;
+    };
+    const BOMB bombs[] = {
+        {"26000 x 26000, run-length", Join({TgaHeader(10, 24, 26000, 26000), {0xFF, 1, 2, 3}}),
+         "no pixels, or too many"},
+        {"wider than the limit", Join({TgaHeader(2, 24, IMAGE_MAX_SIDE + 1, 1), BYTES(3 * 8193, 0)}),
+         "no pixels, or too many"},
+        {"8192 x 8192 from one run", Join({TgaHeader(10, 32, 8192, 8192), {0xFF, 1, 2, 3, 4}}),
+         "pixel data ends early"},
+        {"runs one short of the picture", Join({TgaHeader(10, 24, 257, 1), {0xFF, 1, 2, 3, 0xFF, 1, 2, 3}}),
+         "pixel data ends early"},
+    };
+    for (const BOMB& bomb : bombs) {
+        SCOPED_TRACE(bomb.what);
+        std::string text;
+        EXPECT_FATAL_TEXT(DecodeTga(bomb.file, "bomb.tga"), 6912, text);
+        EXPECT_NE(text.find(std::string("bomb.tga (") + bomb.reason + ")"), std::string::npos) << text;
+    }
+}
+
 // ---- through IMAGELOADER::Load -----------------------------------------------------
 
 TEST(ImageLoader, ColourMappedTgaPassesDetectionThenEndsIn6912) {
