@@ -5,6 +5,8 @@
 # entry point with a one-colour timeline); demo and demo_window run from the
 # folder that holds their content, build/bin. While the default content is
 # incomplete they end in the loader's fatal error, still with exit code 0.
+# Loading the whole default content takes a while (longer still under the
+# sanitizers), hence the generous limits.
 set -u
 build=$1
 here=$(dirname "$0")
@@ -17,7 +19,7 @@ run() {
   log=$(mktemp)
   # SDL turns SIGTERM into a close request; a hung child must die for real.
   (cd "$2" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
-    QUILLON_ESCAPE_AFTER_FRAMES=30 SDL_AUDIODRIVER=dummy timeout -s KILL 120 "$1") >"$log" 2>&1
+    QUILLON_ESCAPE_AFTER_FRAMES=30 SDL_AUDIODRIVER=dummy timeout -s KILL 600 "$1") >"$log" 2>&1
   rc=$?
   [ $rc -eq 0 ] || { cat "$log"; fail "$1 exited with $rc"; }
   grep -q "^Party version!: Zarnoth$" "$log" || { cat "$log"; fail "$1: no greeting"; }
