@@ -5,6 +5,7 @@
 
 #include "anim/track.h"
 #include "engine/sysmain.h"
+#include "scene/name_index.h"
 #include "scene/reader3ds.h"
 
 namespace {
@@ -94,10 +95,15 @@ void WalkNode(const CHUNK& node, RESOLVE resolve, READCHILD readChild) {
     }
 }
 
+// Every node is looked up by name, twice: the keyframer reads its names from
+// indexes built once (dummies' once they exist) instead of walking the arrays.
 class KEYFRAMERREADER {
 public:
     KEYFRAMERREADER(READER3DS& reader, const CHUNK& section)
-        : m_Reader(reader), m_Scene(reader.scene), m_Section(section) {}
+        : m_Reader(reader), m_Scene(reader.scene), m_Section(section),
+          m_Objects(m_Scene->objects, m_Scene->objectCount),
+          m_Cameras(m_Scene->cameras, m_Scene->cameraCount),
+          m_Lights(m_Scene->lights, m_Scene->lightCount) {}
     void Read();
 
 private:
@@ -119,6 +125,10 @@ private:
     std::vector<NODE> m_Nodes;
     std::vector<CHUNK> m_NodeChunks;  // the chunk of each appended node
     uint32_t m_DummyCount = 0;
+    NAMEINDEX<OBJECT> m_Objects;
+    NAMEINDEX<CAMERA> m_Cameras;
+    NAMEINDEX<LIGHT> m_Lights;
+    NAMEINDEX<OBJECT> m_Dummies;
 };
 
 void KEYFRAMERREADER::Read() {
@@ -159,19 +169,19 @@ bool KEYFRAMERREADER::AppendNode(const CHUNK& chunk) {
                 ++m_DummyCount;
             } else {
                 node.kind = NODE_OBJECT;
-                node.object = FindObject(m_Scene, header.name);
+                node.object = m_Objects.Find(header.name);
             }
             break;
         case kCameraNode:
         case kCameraTargetNode:
             node.kind = chunk.id == kCameraNode ? NODE_CAMERA : NODE_CAMERA_TARGET;
-            node.camera = FindCamera(m_Scene, header.name);
+            node.camera = m_Cameras.Find(header.name);
             break;
         case kOmniLightNode:
         case kSpotLightNode:
         case kLightTargetNode:
             node.kind = chunk.id == kLightTargetNode ? NODE_LIGHT_TARGET : NODE_LIGHT;
-            node.light = FindLight(m_Scene, header.name);
+            node.light = m_Lights.Find(header.name);
             break;
         default:
             return false;
@@ -197,6 +207,7 @@ void KEYFRAMERREADER::CreateDummies() {
         node.object = dummy;
         node.kind = NODE_OBJECT;
     }
+    m_Dummies = NAMEINDEX<OBJECT>(m_Scene->dummies, m_Scene->dummyCount);
 }
 
 void KEYFRAMERREADER::ReadNodes() {
@@ -236,9 +247,9 @@ void KEYFRAMERREADER::ReadObjectNode(const CHUNK& node) {
     auto resolve = [&](const NODEHEADER& header, const CHUNKWALK& rest) {
         if (strcmp(header.name, kDummyName) == 0) {
             char instance[SCENE_NAME_SIZE];
-            if (FirstName(rest, kInstanceName, instance)) object = FindDummy(m_Scene, instance);
+            if (FirstName(rest, kInstanceName, instance)) object = m_Dummies.Find(instance);
         } else {
-            object = FindObject(m_Scene, header.name);
+            object = m_Objects.Find(header.name);
         }
         if (!object) return false;
         object->parentId = header.parentId;
@@ -282,7 +293,7 @@ void KEYFRAMERREADER::ReadObjectChild(OBJECT* object, const CHUNK& child) {
 void KEYFRAMERREADER::ReadCameraNode(const CHUNK& node) {
     CAMERA* camera = nullptr;
     auto resolve = [&](const NODEHEADER& header, const CHUNKWALK&) {
-        camera = FindCamera(m_Scene, header.name);
+        camera = m_Cameras.Find(header.name);
         return camera != nullptr;
     };
     WalkNode(node, resolve, [&](const CHUNK& child) {
@@ -303,13 +314,13 @@ void KEYFRAMERREADER::ReadCameraNode(const CHUNK& node) {
 void KEYFRAMERREADER::ReadCameraTargetNode(const CHUNK& node) {
     CAMERA* camera = nullptr;
     auto resolve = [&](const NODEHEADER& header, const CHUNKWALK&) {
-        camera = FindCamera(m_Scene, header.name);
+        camera = m_Cameras.Find(header.name);
         size_t length = strlen(header.name);
         if (!camera && length >= 2) {
             char shorter[SCENE_NAME_SIZE];
             memcpy(shorter, header.name, length - 2);
             shorter[length - 2] = '\0';
-            camera = FindCamera(m_Scene, shorter);
+            camera = m_Cameras.Find(shorter);
         }
         return camera != nullptr;
     };
@@ -323,7 +334,7 @@ void KEYFRAMERREADER::ReadCameraTargetNode(const CHUNK& node) {
 void KEYFRAMERREADER::ReadLightNode(const CHUNK& node, bool spot) {
     LIGHT* light = nullptr;
     auto resolve = [&](const NODEHEADER& header, const CHUNKWALK&) {
-        light = FindLight(m_Scene, header.name);
+        light = m_Lights.Find(header.name);
         return light != nullptr;
     };
     WalkNode(node, resolve, [&](const CHUNK& child) {
@@ -365,7 +376,7 @@ void KEYFRAMERREADER::ReadLightNode(const CHUNK& node, bool spot) {
 void KEYFRAMERREADER::ReadLightTargetNode(const CHUNK& node) {
     LIGHT* light = nullptr;
     auto resolve = [&](const NODEHEADER& header, const CHUNKWALK&) {
-        light = FindLight(m_Scene, header.name);
+        light = m_Lights.Find(header.name);
         return light != nullptr;
     };
     WalkNode(node, resolve, [&](const CHUNK& child) {

@@ -25,10 +25,29 @@ void CopyName(char* field, const char* name) {
     field[length] = '\0';
 }
 
+namespace {
+// A refused file ends the program; a test or fuzzer hook may instead take the
+// refusal back to its caller, and then the file and the part read are released.
+struct LOADING {
+    FILEBUFFER* file;
+    SCENE3DS* scene;
+    ~LOADING() {
+        FreeFileBuffer(file);
+        FreeScene(scene);
+    }
+    SCENE3DS* Done() {
+        SCENE3DS* done = scene;
+        scene = nullptr;
+        return done;
+    }
+};
+}  // namespace
+
 SCENE3DS* Load3DS(const char* fileName, const char* archiveName) {
     g_Engine->Log("[3DS Reader] Loading: %s", fileName);
     FILEBUFFER* file = g_Engine->LoadFile(fileName, archiveName);
     SCENE3DS* scene = new SCENE3DS();
+    LOADING loading{file, scene};
     CopyName(scene->name, fileName);
     READER3DS reader = {fileName, scene, CHUNK()};
     if (!TopChunk(file->data, file->size > 0 ? (uint32_t)file->size : 0, &reader.top))
@@ -39,6 +58,5 @@ SCENE3DS* Load3DS(const char* fileName, const char* archiveName) {
     ReadMeshData(reader);
     g_Engine->Log("[3DS Reader] upload keyframers...");
     ReadKeyframer(reader);
-    FreeFileBuffer(file);
-    return scene;
+    return loading.Done();
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "scene/mesh_corrections.h"
+#include "scene/name_index.h"
 #include "scene/reader3ds.h"
 
 namespace {
@@ -107,8 +108,10 @@ struct FILLSTATE {
 
 class MESHREADER {
 public:
-    MESHREADER(const READER3DS& reader, FILLSTATE* state, OBJECT* object)
-        : m_Reader(reader), m_Scene(reader.scene), m_State(state), m_Object(object) {}
+    MESHREADER(const READER3DS& reader, FILLSTATE* state, const NAMEINDEX<MATERIAL>& materials,
+               OBJECT* object)
+        : m_Reader(reader), m_Scene(reader.scene), m_State(state), m_Materials(materials),
+          m_Object(object) {}
     void Read(const CHUNK& mesh);
 
 private:
@@ -122,6 +125,7 @@ private:
     const READER3DS& m_Reader;
     SCENE3DS* m_Scene;
     FILLSTATE* m_State;
+    const NAMEINDEX<MATERIAL>& m_Materials;
     OBJECT* m_Object;
     bool m_VertexListRead = false;
     bool m_FaceListRead = false;
@@ -212,10 +216,10 @@ void MESHREADER::ReadFaceRecord(const CHUNK& list, uint32_t index) {
     ComputeFaceNormal(&face);
 }
 
+// The first material of the name, letter case counting; else the default.
 MATERIAL* MESHREADER::FindMaterial(const char* name) {
-    for (uint32_t m = 0; m < m_Scene->materialCount; ++m)
-        if (strcmp(m_Scene->materials[m].name, name) == 0) return &m_Scene->materials[m];
-    return &m_Scene->materials[0];
+    MATERIAL* material = m_Materials.Find(name);
+    return material ? material : &m_Scene->materials[0];
 }
 
 // Face indices beyond the object's faces name no face and are ignored.
@@ -282,6 +286,7 @@ void ReadCamera(const CHUNK& body, CAMERA* camera) {
 void FillEditor(const READER3DS& reader, const CHUNK& editor) {
     SCENE3DS* scene = reader.scene;
     FILLSTATE state;
+    NAMEINDEX<MATERIAL> materials(scene->materials, scene->materialCount);
     CHUNKWALK walk(editor, 6);
     CHUNK child, body;
     char name[SCENE_NAME_SIZE];
@@ -291,7 +296,7 @@ void FillEditor(const READER3DS& reader, const CHUNK& editor) {
             case kTriangleMesh: {
                 OBJECT* object = &scene->objects[state.object++];
                 CopyName(object->name, name);
-                MESHREADER(reader, &state, object).Read(body);
+                MESHREADER(reader, &state, materials, object).Read(body);
                 break;
             }
             case kLight: {
