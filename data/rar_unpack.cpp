@@ -275,8 +275,9 @@ void RARUNPACK::Flush() {
         if (output_->count + firstPart + secondPart > output_->size) {
             remaining_ = -1;  // the member would overrun its size: stop, write nothing
         } else {
-            memcpy(output_->data + output_->count, window_ + from, firstPart);
-            memcpy(output_->data + output_->count + firstPart, window_, secondPart);
+            // An empty member may come with no block at all: copy only bytes.
+            if (firstPart) memcpy(output_->data + output_->count, window_ + from, firstPart);
+            if (secondPart) memcpy(output_->data + output_->count + firstPart, window_, secondPart);
             output_->count += firstPart + secondPart;
         }
     }
