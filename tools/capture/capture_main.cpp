@@ -132,9 +132,10 @@ void RunDemo(const CAPTUREOPTIONS& options, CAPTURESESSION* session) {
     platform::SetPresentHook(nullptr, nullptr);
 }
 
-void PrintStats(const CAPTURETIMES& times, const CAPTUREPLAN& plan, const VIRTUALDISPLAY& display) {
+// The run's timeline seconds: to the video's end, or to the last shot past it.
+void PrintStats(const CAPTURETIMES& times, const CAPTUREPLAN& plan, const VIRTUALDISPLAY& display,
+                double runSeconds) {
     double seconds = (double)(plan.endFrame - plan.firstFrame) / display.Fps();
-    double runSeconds = display.FrameTime(plan.endFrame) / 1e6;
     printf("video_seconds=%.3f\nrun_seconds=%.3f\nloading_seconds=%.3f\nwall_seconds=%.3f\n"
            "render_seconds=%.3f\nencode_seconds=%.3f\nwall_per_run_second=%.4f\n",
            seconds, runSeconds, times.loading, times.wall, times.render, times.encode,
@@ -197,6 +198,6 @@ int CaptureMain(int argc, char** argv) {
     CAPTURESESSION session(display, plan, &writer, &progress);
     RunDemo(options, &session);
     if (!session.End(&problem)) return Fail(problem);
-    if (options.stats) PrintStats(session.Times(), plan, display);
+    if (options.stats) PrintStats(session.Times(), plan, display, TimelineEnd(options, plan, display));
     return 0;
 }
