@@ -18,6 +18,8 @@ packages=(
   # the fonts an X server needs to show the message boxes as dialogs
   xfonts-base
   unar lib3ds-dev libjpeg-turbo-progs lame
+  # CI's fuzzing of the parsers: clang with libFuzzer and the sanitizers' runtime
+  clang libclang-rt-14-dev
 )
 
 missing=()
