@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/scene/material_colours_fixture.h"
 #include "tests/scene/scene_fixture.h"
@@ -159,7 +160,9 @@ std::string ReadText(const std::string& path) {
 
 // Runs scene-info with the arguments (already quoted where they need it).
 RUN RunSceneInfo(const std::string& arguments) {
-    std::string out = testing::TempDir() + "scene_info.out", err = testing::TempDir() + "scene_info.err";
+    // Named by process: CTest runs the cases of this program side by side.
+    std::string stem = testing::TempDir() + "scene_info_" + std::to_string(getpid());
+    std::string out = stem + ".out", err = stem + ".err";
     std::string command = std::string(QUILLON_BIN_DIR) + "/scene-info " + arguments + " > '" + out +
                           "' 2> '" + err + "'";
     int status = system(command.c_str());
