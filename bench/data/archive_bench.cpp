@@ -70,7 +70,7 @@ std::vector<ARCHIVEMEMBER> Members() {
 WRITEOPTIONS Options(bool multimedia) {
     WRITEOPTIONS options;
     options.level = 5;
-    options.multimedia = multimedia;
+    options.multimedia = multimedia ? MULTIMEDIA::AUTO : MULTIMEDIA::NEVER;
     return options;
 }
 

@@ -15,7 +15,7 @@ namespace {
 struct MODE {
     const char* name;
     int level;
-    bool multimedia;
+    MULTIMEDIA multimedia;
     bool solid;
     const char* password;
     bool scramble;
@@ -95,21 +95,23 @@ TEST_P(RoundTrip, EveryMemberReadsBackBitExact) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ork, RoundTrip,
-    testing::Values(MODE{"Stored", 0, false, false, "", false},
-                    MODE{"Level1", 1, false, false, "", false},
-                    MODE{"Level2", 2, false, false, "", false},
-                    MODE{"Level3", 3, false, false, "", false},
-                    MODE{"Level4", 4, false, false, "", false},
-                    MODE{"Level5", 5, false, false, "", false},
-                    MODE{"Multimedia", 5, true, false, "", false},
-                    MODE{"Solid", 3, false, true, "", false},
-                    MODE{"SolidMultimedia", 5, true, true, "", false},
-                    MODE{"SolidStored", 0, false, true, "", false},
-                    MODE{"Encrypted", 3, false, false, "marbloom", false},
-                    MODE{"EncryptedStored", 0, false, false, "x", false},
-                    MODE{"SolidEncrypted", 2, true, true, "a password of 17c", false},
-                    MODE{"Scrambled", 3, false, false, "", true},
-                    MODE{"Everything", 5, true, true, "sixteen chars!!!", true}),
+    testing::Values(MODE{"Stored", 0, MULTIMEDIA::NEVER, false, "", false},
+                    MODE{"Level1", 1, MULTIMEDIA::NEVER, false, "", false},
+                    MODE{"Level2", 2, MULTIMEDIA::NEVER, false, "", false},
+                    MODE{"Level3", 3, MULTIMEDIA::NEVER, false, "", false},
+                    MODE{"Level4", 4, MULTIMEDIA::NEVER, false, "", false},
+                    MODE{"Level5", 5, MULTIMEDIA::NEVER, false, "", false},
+                    MODE{"Multimedia", 5, MULTIMEDIA::ALWAYS, false, "", false},
+                    MODE{"Automatic", 3, MULTIMEDIA::AUTO, false, "", false},
+                    MODE{"SolidAutomatic", 5, MULTIMEDIA::AUTO, true, "", false},
+                    MODE{"Solid", 3, MULTIMEDIA::NEVER, true, "", false},
+                    MODE{"SolidMultimedia", 5, MULTIMEDIA::ALWAYS, true, "", false},
+                    MODE{"SolidStored", 0, MULTIMEDIA::NEVER, true, "", false},
+                    MODE{"Encrypted", 3, MULTIMEDIA::NEVER, false, "marbloom", false},
+                    MODE{"EncryptedStored", 0, MULTIMEDIA::NEVER, false, "x", false},
+                    MODE{"SolidEncrypted", 2, MULTIMEDIA::ALWAYS, true, "a password of 17c", false},
+                    MODE{"Scrambled", 3, MULTIMEDIA::NEVER, false, "", true},
+                    MODE{"Everything", 5, MULTIMEDIA::ALWAYS, true, "sixteen chars!!!", true}),
     [](const testing::TestParamInfo<MODE>& info) { return info.param.name; });
 
 std::map<std::string, MEMBERHEADER> Listing(const std::string& path) {
@@ -122,23 +124,29 @@ std::map<std::string, MEMBERHEADER> Listing(const std::string& path) {
 }
 
 TEST(Ork, SolidMembersReferBackIntoEarlierOnes) {
-    std::string path = Build(MODE{"BackReference", 3, false, true, "", false}, MixedContent());
+    std::string path = Build(MODE{"BackReference", 3, MULTIMEDIA::NEVER, true, "", false}, MixedContent());
     std::map<std::string, MEMBERHEADER> members = Listing(path);
     EXPECT_GT(members["text.txt"].packedSize, 1000u);
     EXPECT_LT(members["text-again.txt"].packedSize, 64u);
     EXPECT_TRUE(members["text-again.txt"].ContinuesSolid());
 }
 
-TEST(Ork, MultimediaModePacksAudioAndPicturesSmaller) {
-    std::map<std::string, MEMBERHEADER> plain = Listing(Build(MODE{"Plain", 5, false, false, "", false}, MixedContent()));
-    std::map<std::string, MEMBERHEADER> audio = Listing(Build(MODE{"Audio", 5, true, false, "", false}, MixedContent()));
-    for (const char* name : {"scenes\\stereo.pcm", "scenes\\picture.rgb"})
-        EXPECT_LT(audio[name].packedSize * 10, plain[name].packedSize * 8) << name;
-    EXPECT_EQ(audio["text.txt"].packedSize, plain["text.txt"].packedSize);
+// By default each member gets multimedia mode when a sample of it packs smaller
+// so: sound and raw pictures do, text does not. -mm forces it on every member.
+TEST(Ork, MultimediaModeIsChosenPerMemberUnlessForced) {
+    std::map<std::string, MEMBERHEADER> plain = Listing(Build(MODE{"Plain", 5, MULTIMEDIA::NEVER, false, "", false}, MixedContent()));
+    std::map<std::string, MEMBERHEADER> chosen = Listing(Build(MODE{"Chosen", 5, MULTIMEDIA::AUTO, false, "", false}, MixedContent()));
+    std::map<std::string, MEMBERHEADER> forced = Listing(Build(MODE{"Forced", 5, MULTIMEDIA::ALWAYS, false, "", false}, MixedContent()));
+    for (const char* name : {"scenes\\stereo.pcm", "scenes\\picture.rgb"}) {
+        EXPECT_LT(chosen[name].packedSize * 10, plain[name].packedSize * 8) << name;
+        EXPECT_EQ(chosen[name].packedSize, forced[name].packedSize) << name;
+    }
+    EXPECT_EQ(chosen["text.txt"].packedSize, plain["text.txt"].packedSize);
+    EXPECT_GT(forced["text.txt"].packedSize, plain["text.txt"].packedSize);
 }
 
 TEST(Ork, IncompressibleMembersAreStoredOutsideSolidArchives) {
-    std::map<std::string, MEMBERHEADER> members = Listing(Build(MODE{"Noise", 5, false, false, "", false}, MixedContent()));
+    std::map<std::string, MEMBERHEADER> members = Listing(Build(MODE{"Noise", 5, MULTIMEDIA::NEVER, false, "", false}, MixedContent()));
     EXPECT_TRUE(members["scenes\\noise.bin"].IsStored());
     EXPECT_FALSE(members["text.txt"].IsStored());
 }
@@ -171,7 +179,7 @@ TEST(Ork, ADirectoryEntryDoesNotBreakASolidStream) {
 }
 
 TEST(Ork, AWrongPasswordFailsEveryEncryptedMember) {
-    std::string path = Build(MODE{"WrongPassword", 3, false, false, "right", false}, MixedContent());
+    std::string path = Build(MODE{"WrongPassword", 3, MULTIMEDIA::NEVER, false, "right", false}, MixedContent());
     EXPECT_TRUE(Extract(path, "text.txt", "right").ok);
     EXPECT_FALSE(Extract(path, "text.txt", "wrong").ok);
     EXPECT_FALSE(Extract(path, "text.txt", "").ok);

@@ -43,7 +43,7 @@ BYTES SmallArchive(bool solid, const char* password) {
     }
     WRITEOPTIONS options;
     options.level = 3;
-    options.multimedia = true;
+    options.multimedia = MULTIMEDIA::ALWAYS;
     options.solid = solid;
     options.password = password;
     std::string path = ScratchPath("small.rar");

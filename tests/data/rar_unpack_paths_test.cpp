@@ -97,7 +97,7 @@ std::vector<STREAMMEMBER> Pack(const BYTES& data, std::vector<uint32_t> sizes, i
     packer.Begin(data.data(), (uint32_t)data.size());
     PACKOPTIONS options;
     options.level = level;
-    options.multimedia = multimedia;
+    options.multimedia = multimedia ? MULTIMEDIA::ALWAYS : MULTIMEDIA::NEVER;
     std::vector<STREAMMEMBER> members;
     uint32_t begin = 0;
     for (size_t i = 0; begin < data.size(); i++) {

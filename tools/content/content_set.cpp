@@ -74,7 +74,7 @@ bool PackArchive(const CONTENTSET& set, const std::string& path, const PACKOPTIO
         }
         WRITEOPTIONS write;
         write.level = options.level;
-        write.multimedia = options.multimedia;
+        write.multimedia = options.multimedia ? MULTIMEDIA::AUTO : MULTIMEDIA::NEVER;
         write.solid = options.solid;
         if (options.encrypt) write.password = ArchivePassword();
         write.scramble = options.scramble;

@@ -215,6 +215,7 @@ std::vector<uint8_t> ARCHIVEBUILDER::PackedForm(const std::vector<uint8_t>& data
     pack.level = options_.level;
     pack.multimedia = options_.multimedia;
     pack.encrypted = !options_.password.empty();
+    pack.mayStore = !options_.solid;
     bool continuation = options_.solid && streamStarted_;
     // The member after one without data starts a fresh stream (see SolidOrder).
     streamStarted_ = begin != end;
@@ -222,8 +223,9 @@ std::vector<uint8_t> ARCHIVEBUILDER::PackedForm(const std::vector<uint8_t>& data
     *method = (uint8_t)(kMethodStored + options_.level);
     // Outside a solid stream a member that hardly shrinks (by less than 1/64,
     // as JPEG pictures do) is stored instead: it reads back at copying speed.
+    // The packer says so from a sample, without packing it (no bytes back).
     uint64_t size = end - begin;
-    if (!options_.solid && packed.size() > size - size / 64) {
+    if (!options_.solid && (packed.empty() || packed.size() > size - size / 64)) {
         *method = kMethodStored;
         return std::vector<uint8_t>(data.begin() + begin, data.begin() + end);
     }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/ork/multimedia.h"
+
 // A member taken over unchanged from another archive: its whole header and its
 // packed data as stored there (unscrambled, still encrypted if it was).
 struct COPIEDMEMBER {
@@ -31,7 +33,9 @@ struct ARCHIVEMEMBER {
 
 struct WRITEOPTIONS {
     int level = 3;             // 0 stores, 1 to 5 compress
-    bool multimedia = false;   // code members in multimedia mode where that is smaller
+    // Multimedia mode per member: where a sample says it packs smaller
+    // (AUTO), for every member, or never.
+    MULTIMEDIA multimedia = MULTIMEDIA::AUTO;
     bool solid = false;
     std::string password;      // empty: no encryption
     bool scramble = false;

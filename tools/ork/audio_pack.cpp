@@ -1,8 +1,8 @@
 // The multimedia mode of the encoder: every byte becomes the difference between
 // the decoder's prediction for its channel and the byte itself, coded with one
-// Huffman table per channel. The channel count is the one whose differences
-// come out smallest.
-#include <cmath>
+// Huffman table per channel. Whether a member is coded so, and with how many
+// channels, is decided by packing a sample of it every way.
+#include <algorithm>
 #include <vector>
 
 #include "tools/ork/rar_pack.h"
@@ -12,7 +12,10 @@ using namespace rar;
 
 namespace {
 constexpr uint32_t kAudioBlock = 1 << 17;
-constexpr uint32_t kChannelSample = 1 << 21;
+constexpr uint32_t kSamplePiece = 1 << 14;
+constexpr uint32_t kSamplePieces = 4;
+constexpr int kSampleLevel = 3;     // the literal mode's sample packs no better than -m3
+constexpr uint64_t kLiteralMargin = 32;
 
 // The predictors, channel and channel delta as a table set for `channels`
 // channels leaves them.
@@ -46,34 +49,54 @@ struct AUDIOSTATE {
     }
 };
 
-double EntropyBits(const std::vector<uint32_t>& counts) {
-    double total = 0, bits = 0;
-    for (uint32_t c : counts) total += c;
-    for (uint32_t c : counts)
-        if (c) bits -= c * std::log2(c / total);
-    return bits;
-}
 }  // namespace
 
-int RARPACKER::ChooseChannels(uint32_t begin, uint32_t end, const PACKSTATE& state) const {
-    uint32_t sampleEnd = end - begin > kChannelSample ? begin + kChannelSample : end;
-    int best = 1;
-    double bestBits = 0;
-    for (int channels = 1; channels <= kMaxChannels; channels++) {
-        AUDIOSTATE audio(state, channels);
-        std::vector<uint32_t> counts(kAudioSymbols * kMaxChannels, 0);
-        for (uint32_t at = begin; at < sampleEnd; at++) {
-            int channel;
-            uint32_t symbol = audio.Code(data_[at], &channel);
-            counts[kAudioSymbols * channel + symbol]++;
+// The sample: up to kSamplePieces pieces of kSamplePiece bytes spread evenly over
+// the member (the whole member when it is no longer than that). Each piece is
+// packed on its own both ways, in multimedia mode with every channel count, by
+// a packer of its own; predictors start from the member's state, and the
+// literal mode from no history, as at the start of a member.
+RARPACKER::SAMPLE RARPACKER::SampleMember(uint32_t begin, uint32_t end, const PACKSTATE& state, int level,
+                                          MULTIMEDIA multimedia) const {
+    uint32_t size = end - begin;
+    uint32_t pieces = size <= kSamplePiece * kSamplePieces ? 1 : kSamplePieces;
+    uint32_t pieceSize = pieces == 1 ? size : kSamplePiece;
+    bool audioAllowed = multimedia != MULTIMEDIA::NEVER, literalAllowed = multimedia != MULTIMEDIA::ALWAYS;
+    uint64_t literalBits = 0, audioBits[kMaxChannels] = {};
+    RARPACKER probe;
+    for (uint32_t piece = 0; piece < pieces; piece++) {
+        uint32_t start = pieces == 1 ? begin : begin + (uint32_t)((uint64_t)(size - pieceSize) * piece / (pieces - 1));
+        probe.Begin(data_ + start, pieceSize);
+        for (int channels = 1; audioAllowed && channels <= kMaxChannels; channels++) {
+            PACKSTATE audio = state;
+            BITWRITER out;
+            probe.PackAudioMode(0, pieceSize, channels, &audio, &out);
+            audioBits[channels - 1] += out.BitCount();
         }
-        double bits = 0;
-        for (int c = 0; c < channels; c++)
-            bits += EntropyBits(std::vector<uint32_t>(counts.begin() + kAudioSymbols * c,
-                                                      counts.begin() + kAudioSymbols * (c + 1)));
-        if (channels == 1 || bits < bestBits) best = channels, bestBits = bits;
+        if (literalAllowed) {
+            PACKSTATE literal = state;
+            BITWRITER out;
+            PACKOPTIONS options;
+            options.level = std::min(level, kSampleLevel);
+            probe.PackLiteralMode(0, pieceSize, 0, options, &literal, &out);
+            literalBits += out.BitCount();
+        }
     }
-    return best;
+    SAMPLE sample;
+    uint64_t bestBits = literalBits;
+    if (audioAllowed) {
+        sample.channels = 1;
+        for (int channels = 2; channels <= kMaxChannels; channels++)
+            if (audioBits[channels - 1] < audioBits[sample.channels - 1]) sample.channels = channels;
+        // Multimedia mode must win clearly: the literal mode's matches reach
+        // much further back in the whole member than in a sample piece.
+        uint64_t audio = audioBits[sample.channels - 1];
+        if (literalAllowed && audio >= literalBits - literalBits / kLiteralMargin) sample.channels = 0;
+        if (!literalAllowed || audio < bestBits) bestBits = audio;
+    }
+    uint64_t sampleBits = (uint64_t)pieces * pieceSize * 8;
+    sample.incompressible = bestBits > sampleBits - sampleBits / 64;
+    return sample;
 }
 
 void RARPACKER::PackAudioMode(uint32_t begin, uint32_t end, int channels, PACKSTATE* state,

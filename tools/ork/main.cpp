@@ -15,7 +15,7 @@
 
 namespace {
 const char kUsage[] =
-    "usage: ork a [-f] [-m0..-m5] [-mm] [-s] [-pPASSWORD] [--scramble] ARCHIVE FILE...\n"
+    "usage: ork a [-f] [-m0..-m5] [-mm|-mm-] [-s] [-pPASSWORD] [--scramble] ARCHIVE FILE...\n"
     "       ork l [-v|-b] [--charset CS] ARCHIVE [MEMBER...]\n"
     "       ork t [-pPASSWORD] [--charset CS] ARCHIVE [MEMBER...]\n"
     "       ork x [-pPASSWORD] [-y|-n] [-o DIR] [--charset CS] ARCHIVE [MEMBER...]\n"
@@ -41,7 +41,9 @@ const char kHelp[] =
     "Options:\n"
     "  -f             a: write a new archive, replacing ARCHIVE whatever it held\n"
     "  -m0 .. -m5     a: store (-m0), fastest (-m1) .. best (-m5); default -m3\n"
-    "  -mm            a: multimedia mode for members where it packs better\n"
+    "  -mm, -mm-      a: multimedia mode for every member (-mm) or none (-mm-);\n"
+    "                 by default each member gets it when a sample of it packs\n"
+    "                 smaller so (raw pictures, sound)\n"
     "  -s             a: solid archive (an existing solid archive stays solid)\n"
     "  --scramble     a: the engine's scrambled form (a scrambled archive stays so)\n"
     "  -pPASSWORD     a: encrypt new members; t, x: decrypt with PASSWORD\n"
@@ -116,8 +118,9 @@ bool ReadOption(char** argv, int argc, int* i, COMMANDLINE* line, std::string* p
     if (option.size() == 3 && option.compare(0, 2, "-m") == 0 && option[2] >= '0' && option[2] <= '5') {
         line->write.level = option[2] - '0';
         kind = "-m";
-    } else if (option == "-mm") {
-        line->write.multimedia = true;
+    } else if (option == "-mm" || option == "-mm-") {
+        line->write.multimedia = option == "-mm" ? MULTIMEDIA::ALWAYS : MULTIMEDIA::NEVER;
+        kind = "-mm";
     } else if (option == "-s" || option == "-f" || option == "--scramble") {
         if (option == "-s") line->write.solid = true;
         if (option == "-f") line->fresh = true;

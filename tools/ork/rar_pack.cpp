@@ -1,5 +1,5 @@
 // The encoder's member level: fresh or continued decoder state, the choice
-// between literal and multimedia mode, empty members and the bits that follow
+// between literal and multimedia mode (from a sample of the member), empty members and the bits that follow
 // an encrypted member's data.
 #include "tools/ork/rar_pack.h"
 
@@ -50,18 +50,13 @@ std::vector<uint8_t> RARPACKER::PackMember(uint32_t begin, uint32_t end, bool co
         }
         return out.Finish();
     }
-    PACKSTATE literalState = state_;
-    PackLiteralMode(begin, end, lowest, options, &literalState, &out);
-    if (options.multimedia) {
-        PACKSTATE audioState = state_;
-        BITWRITER audioOut;
-        PackAudioMode(begin, end, ChooseChannels(begin, end, state_), &audioState, &audioOut);
-        if (audioOut.BitCount() < out.BitCount()) {
-            literalState = audioState;
-            out = std::move(audioOut);
-        }
-    }
-    state_ = literalState;
+    SAMPLE sample = SampleMember(begin, end, state_, options.level, options.multimedia);
+    if (options.mayStore && sample.incompressible) return {};
+    int channels = sample.channels;
+    if (channels)
+        PackAudioMode(begin, end, channels, &state_, &out);
+    else
+        PackLiteralMode(begin, end, lowest, options, &state_, &out);
     // Decoders look past the last symbol: ours decodes one more symbol when
     // enough bytes follow (padding of encrypted data may), others read a byte
     // ahead. A symbol that is not a switch to new tables, then a spare byte,

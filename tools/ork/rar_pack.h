@@ -17,11 +17,15 @@
 #include "data/rar_format.h"
 #include "tools/ork/bit_writer.h"
 #include "tools/ork/match_finder.h"
+#include "tools/ork/multimedia.h"
 
 struct PACKOPTIONS {
     int level = 3;            // 1 (fastest) to 5 (best)
-    bool multimedia = false;  // try the multimedia mode on every member
+    MULTIMEDIA multimedia = MULTIMEDIA::AUTO;
     bool encrypted = false;   // the packed data will be encrypted (padding follows)
+    // A member whose sample hardly shrinks either way comes back as no bytes,
+    // unpacked, for the caller to store (outside solid streams).
+    bool mayStore = false;
 };
 
 // Decoder state the encoder keeps in step with.
@@ -70,7 +74,13 @@ private:
                          PACKSTATE* state, BITWRITER* out);
     void PackAudioMode(uint32_t begin, uint32_t end, int channels, PACKSTATE* state,
                        BITWRITER* out);
-    int ChooseChannels(uint32_t begin, uint32_t end, const PACKSTATE& state) const;
+    // The mode decision from a sample of data[begin, end) (audio_pack.cpp).
+    struct SAMPLE {
+        int channels = 0;           // multimedia with this many channels; 0: literal mode
+        bool incompressible = false; // neither mode shrinks the sample by 1/64
+    };
+    SAMPLE SampleMember(uint32_t begin, uint32_t end, const PACKSTATE& state, int level,
+                        MULTIMEDIA multimedia) const;
 
     const uint8_t* data_ = nullptr;
     uint32_t size_ = 0;
