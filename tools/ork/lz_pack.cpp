@@ -7,14 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "tools/ork/lz_symbols.h"
 #include "tools/ork/rar_pack.h"
-#include "tools/ork/table_set.h"
 
 using namespace rar;
 
 namespace {
 constexpr size_t kBlockSymbols = 1 << 16;
-constexpr uint32_t kMaxMatch = 257;  // within every symbol's reach
 
 // Per level: candidates tried per position, the match length after which
 // fewer are tried, the length that ends the search, and lazy evaluation.
@@ -24,63 +23,10 @@ struct LEVELSETTINGS {
     uint32_t nice;
     bool lazy;
 };
+constexpr OPTIMALSETTINGS kOptimalLevels[2] = {{24, 64, 1}, {64, 128, 2}};
 constexpr LEVELSETTINGS kLevels[6] = {
     {0, 0, 0, false},        {8, 8, 24, false},       {16, 16, 48, true},
     {48, 24, 96, true},      {128, 32, 160, true},    {384, 32, 257, true},
-};
-
-// One coded symbol with what follows it: extra bits, then a second symbol (a
-// distance slot, or the length slot of a repeat) and its extra bits.
-struct LZSYMBOL {
-    uint16_t symbol;
-    uint8_t extraBits;
-    uint8_t secondBits;
-    uint16_t extra;
-    uint8_t second;  // 0xFF: none
-    uint32_t secondExtra;
-};
-
-// How a match would be coded.
-enum class KIND { LAST, REPEAT, SHORT, FULL };
-struct CHOICE {
-    KIND kind = KIND::FULL;
-    uint32_t length = 0;
-    uint32_t distance = 0;
-    int repeat = 0;  // 1 to 4 for KIND::REPEAT
-    int cost = 0;    // estimated bits
-};
-
-int LengthSlot(uint32_t coded) {
-    return (int)(std::upper_bound(kLengthBase, kLengthBase + 28, coded) - kLengthBase) - 1;
-}
-
-int DistanceSlot(uint32_t value) {
-    return (int)(std::upper_bound(kDistanceBase, kDistanceBase + 48, value) - kDistanceBase) - 1;
-}
-
-int ShortSlot(uint32_t value) {
-    return (int)(std::upper_bound(kShortBase, kShortBase + 8, value) - kShortBase) - 1;
-}
-
-uint32_t FullBonus(uint32_t distance) {
-    return (distance >= kFarBonus) + (distance >= kFarthestBonus);
-}
-
-uint32_t RepeatBonus(uint32_t distance) { return (distance >= kRepeatBonus) + FullBonus(distance); }
-
-// The parser's view of the decoder's match history.
-struct HISTORY {
-    uint32_t ring[4];
-    uint32_t index;
-    uint32_t lastDistance;
-    uint32_t lastLength;
-
-    void Push(uint32_t length, uint32_t distance) {
-        ring[index++ & 3] = distance;
-        lastDistance = distance;
-        lastLength = length;
-    }
-    uint32_t Repeat(int k) const { return ring[(index - (uint32_t)k) & 3]; }
 };
 
 class LZPARSER {
@@ -89,10 +35,7 @@ public:
              uint32_t end, const LEVELSETTINGS& level, PACKSTATE* state, BITWRITER* out)
         : data_(data), finder_(finder), inserted_(inserted), lowest_(lowest), end_(end),
           level_(level), state_(state), out_(out) {
-        memcpy(history_.ring, state->previousDistance, sizeof history_.ring);
-        history_.index = state->distanceIndex;
-        history_.lastDistance = state->lastDistance;
-        history_.lastLength = state->lastLength;
+        history_.LoadFrom(*state);
         memset(lastPair_, 0xFF, sizeof lastPair_);
     }
 
@@ -106,7 +49,6 @@ private:
     void EmitLiteral(uint32_t position);
     void EmitMatch(const CHOICE& choice);
     void FlushBlock();
-    void WriteBlockSymbol(const LZSYMBOL& s);
 
     const uint8_t* data_;
     MATCHFINDER* finder_;
@@ -205,89 +147,43 @@ void LZPARSER::Parse(uint32_t begin) {
     }
     InsertUpTo(end_);
     if (!block_.empty()) FlushBlock();
-    memcpy(state_->previousDistance, history_.ring, sizeof history_.ring);
-    state_->distanceIndex = history_.index;
-    state_->lastDistance = history_.lastDistance;
-    state_->lastLength = history_.lastLength;
+    history_.StoreInto(state_);
 }
 
 void LZPARSER::EmitLiteral(uint32_t position) {
-    block_.push_back({data_[position], 0, 0, 0, 0xFF, 0});
+    block_.push_back(LiteralSymbol(data_[position]));
     if (block_.size() >= kBlockSymbols) FlushBlock();
 }
 
 void LZPARSER::EmitMatch(const CHOICE& choice) {
-    LZSYMBOL s{};
-    s.second = 0xFF;
-    uint32_t length = choice.length, distance = choice.distance;
-    if (choice.kind == KIND::LAST) {
-        s.symbol = kRepeatLast;
-    } else if (choice.kind == KIND::REPEAT) {
-        uint32_t coded = length - 2 - RepeatBonus(distance);
-        int slot = LengthSlot(coded);
-        s.symbol = (uint16_t)(kRepeatLast + choice.repeat);
-        s.second = (uint8_t)slot;
-        s.secondBits = kLengthBits[slot];
-        s.secondExtra = coded - kLengthBase[slot];
-    } else if (choice.kind == KIND::SHORT) {
-        int slot = ShortSlot(distance - 1);
-        s.symbol = (uint16_t)(kFirstShort + slot);
-        s.extraBits = kShortBits[slot];
-        s.extra = (uint16_t)(distance - 1 - kShortBase[slot]);
-    } else {
-        uint32_t coded = length - 3 - FullBonus(distance);
-        int slot = LengthSlot(coded);
-        int distanceSlot = DistanceSlot(distance - 1);
-        s.symbol = (uint16_t)(kFirstLength + slot);
-        s.extraBits = kLengthBits[slot];
-        s.extra = (uint16_t)(coded - kLengthBase[slot]);
-        s.second = (uint8_t)distanceSlot;
-        s.secondBits = kDistanceBits[distanceSlot];
-        s.secondExtra = distance - 1 - kDistanceBase[distanceSlot];
-    }
-    history_.Push(length, distance);
-    block_.push_back(s);
+    history_.Push(choice.length, choice.distance);
+    block_.push_back(MatchSymbol(choice));
     if (block_.size() >= kBlockSymbols) FlushBlock();
 }
 
 void LZPARSER::FlushBlock() {
-    uint32_t frequency[kTableSize] = {};
-    for (const LZSYMBOL& s : block_) {
-        frequency[s.symbol]++;
-        if (s.second == 0xFF) continue;
-        if (s.symbol >= kFirstLength)
-            frequency[kDistanceOffset + s.second]++;
-        else
-            frequency[kRepeatOffset + s.second]++;
-    }
-    frequency[kNewTables]++;  // the way to the next table set
+    uint32_t literalCount[256] = {};
+    for (const LZSYMBOL& s : block_)
+        if (s.symbol < 256) literalCount[s.symbol]++;
     uint8_t lengths[kTableSize];
-    CodeLengthsFor(frequency, kLiteralSymbols, lengths);
-    CodeLengthsFor(frequency + kDistanceOffset, kDistanceSymbols, lengths + kDistanceOffset);
-    CodeLengthsFor(frequency + kRepeatOffset, kRepeatSymbols, lengths + kRepeatOffset);
-    WriteTableSet(lengths, false, 0, state_, out_);
-    uint64_t literalBits = 0, literals = 0;
-    for (const LZSYMBOL& s : block_) {
-        WriteBlockSymbol(s);
-        if (s.symbol < 256) literalBits += lengths[s.symbol], literals++;
-    }
+    SendBlock(&block_, state_, out_, lengths);
     // The next block's parsing weighs matches against what literals cost here.
+    uint64_t literalBits = 0, literals = 0;
+    for (int i = 0; i < 256; i++) {
+        literalBits += (uint64_t)literalCount[i] * lengths[i];
+        literals += literalCount[i];
+    }
     if (literals) literalCost_ = std::max(1, (int)((literalBits + literals / 2) / literals));
-    block_.clear();
-}
-
-void LZPARSER::WriteBlockSymbol(const LZSYMBOL& s) {
-    WriteSymbol(*state_, 0, s.symbol, out_);
-    out_->Write(s.extra, s.extraBits);
-    if (s.second == 0xFF) return;
-    WriteSymbol(*state_, s.symbol >= kFirstLength ? kDistanceOffset : kRepeatOffset, s.second, out_);
-    out_->Write(s.secondExtra, s.secondBits);
 }
 }  // namespace
 
 void RARPACKER::PackLiteralMode(uint32_t begin, uint32_t end, uint32_t lowest,
                                 const PACKOPTIONS& options, PACKSTATE* state, BITWRITER* out) {
     int level = std::clamp(options.level, 1, 5);
+    if (level >= 4) {
+        ParseOptimal(data_, &finder_, &inserted_, lowest, begin, end, kOptimalLevels[level - 4], state, out);
+        return;
+    }
     // The parser is large (a table of two-byte positions): keep it off the stack.
     auto parser = std::make_unique<LZPARSER>(data_, &finder_, &inserted_, lowest, end,
                                              kLevels[level], state, out);
