@@ -12,5 +12,8 @@ const uint32_t* Crc32Table();
 // the end result, or use Crc32 for a whole block.
 uint32_t Crc32Update(uint32_t state, const uint8_t* bytes, size_t count);
 
+// The same with tables only, whatever the processor offers (for tests).
+uint32_t Crc32UpdatePortable(uint32_t state, const uint8_t* bytes, size_t count);
+
 // CRC-32 of a whole block, as stored in archive file headers.
 uint32_t Crc32(const uint8_t* bytes, size_t count);

@@ -98,6 +98,19 @@ TEST(Crc32, MatchesTheStandardCheckValue) {
     EXPECT_EQ(Crc32Table()[1], 0x77073096u);
 }
 
+// The folding loop chosen on processors that multiply without carries agrees
+// with the tables at every length around its 16- and 64-byte steps, from any
+// alignment and any running state.
+TEST(Crc32, EveryLengthAgreesWithTheTables) {
+    BYTES bytes = Pattern(1200);
+    for (size_t start = 0; start < 17; start += 3)
+        for (size_t count = 0; start + count <= bytes.size(); count += count < 200 ? 1 : 61)
+            for (uint32_t state : {0xFFFFFFFFu, 0x12345678u})
+                ASSERT_EQ(Crc32Update(state, bytes.data() + start, count),
+                          Crc32UpdatePortable(state, bytes.data() + start, count))
+                    << start << " " << count;
+}
+
 TEST(Crc32, PiecesGiveTheSameCrcAsTheWhole) {
     BYTES bytes = Pattern(100);
     for (size_t start = 0; start < 9; start++)
