@@ -2,6 +2,7 @@
 // every mode, every kind of content, every member bit-exact.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "data/archive_reader.h"
@@ -143,6 +144,35 @@ TEST(Ork, MultimediaModeIsChosenPerMemberUnlessForced) {
     }
     EXPECT_EQ(chosen["text.txt"].packedSize, plain["text.txt"].packedSize);
     EXPECT_GT(forced["text.txt"].packedSize, plain["text.txt"].packedSize);
+}
+
+// Members of a large plain archive are packed side by side on several threads;
+// the archive is the same every time, and each member is packed exactly as it
+// is alone.
+TEST(Ork, MembersPackedSideBySideComeOutAsPackedAlone) {
+    std::vector<CONTENTFILE> files = MixedContent();
+    BYTES big = Bytes(std::string(200, 'x'));
+    for (uint32_t i = 0; big.size() < 700000; i++) big.push_back((uint8_t)("abcdefgh"[(i * 2654435761u) >> 29] + (i % 97 == 0)));
+    files.push_back({"big.bin", big});
+    files.push_back({"big-text.txt", BYTES(files[0].bytes.begin(), files[0].bytes.end())});
+    MODE mode{"SideBySide", 3, MULTIMEDIA::AUTO, false, "", false};
+    std::string first = Build(mode, files);
+    BYTES firstBytes = ReadWhole(first);
+    mode.name = "SideBySideAgain";
+    EXPECT_EQ(ReadWhole(Build(mode, files)), firstBytes);
+    std::map<std::string, MEMBERHEADER> together = Listing(first);
+    for (const CONTENTFILE& file : files) {
+        if (file.directory) continue;
+        MODE alone{"Alone", 3, MULTIMEDIA::AUTO, false, "", false};
+        CONTENTFILE flat = file;
+        std::replace(flat.name.begin(), flat.name.end(), '/', '_');
+        std::map<std::string, MEMBERHEADER> single = Listing(Build(alone, {flat}));
+        ASSERT_EQ(single.size(), 1u);
+        const MEMBERHEADER& member = single.begin()->second;
+        EXPECT_EQ(together[StoredName(file.name)].packedSize, member.packedSize) << file.name;
+        EXPECT_EQ(together[StoredName(file.name)].crc, member.crc) << file.name;
+        EXPECT_EQ(together[StoredName(file.name)].method, member.method) << file.name;
+    }
 }
 
 TEST(Ork, IncompressibleMembersAreStoredOutsideSolidArchives) {

@@ -4,10 +4,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "data/crc32.h"
 #include "data/rar_cipher.h"
@@ -25,6 +30,9 @@ constexpr uint8_t kHostWin32 = 2;
 constexpr uint32_t kAttributeDirectory = 0x10;
 constexpr uint32_t kAttributeArchive = 0x20;
 constexpr uint64_t kMaxInput = 512ull << 20;  // what the engine's reader accepts
+constexpr unsigned kMaxThreads = 4;
+constexpr uint64_t kParallelBytes = 1 << 20;  // less is packed on one thread
+constexpr size_t kAhead = 4;                  // members packed ahead of the writer
 
 void Put16(std::vector<uint8_t>* out, uint32_t value) {
     out->push_back((uint8_t)value);
@@ -154,10 +162,21 @@ public:
     bool Build(const std::vector<ARCHIVEMEMBER>& members, std::string* error);
 
 private:
+    // A member made ready to be written: its header fields and its data.
+    struct PREPARED {
+        bool ok = false;
+        std::string error;
+        MEMBERRECORD record{};
+        std::vector<uint8_t> payload;
+    };
+
     bool LoadSolidStream(const std::vector<ARCHIVEMEMBER>& members, std::string* error);
-    bool WriteMember(const ARCHIVEMEMBER& member, size_t index, std::string* error);
-    std::vector<uint8_t> PackedForm(const std::vector<uint8_t>& data, uint32_t begin, uint32_t end,
-                                    uint8_t* method);
+    bool WriteInOrder(const std::vector<ARCHIVEMEMBER>& members, std::string* error);
+    bool WriteInParallel(const std::vector<ARCHIVEMEMBER>& members, int threads, std::string* error);
+    PREPARED Prepare(const ARCHIVEMEMBER& member, size_t index, RARPACKER* packer);
+    bool WriteMember(const ARCHIVEMEMBER& member, const PREPARED& prepared, std::string* error);
+    std::vector<uint8_t> PackedForm(RARPACKER* packer, const std::vector<uint8_t>& data, uint32_t begin,
+                                    uint32_t end, uint8_t* method);
 
     ARCHIVEOUTPUT output_;
     const WRITEOPTIONS& options_;
@@ -176,14 +195,75 @@ bool ARCHIVEBUILDER::Build(const std::vector<ARCHIVEMEMBER>& members, std::strin
         *error = "write failed";
         return false;
     }
+    // Members of a plain archive are independent: with more than one to pack,
+    // they are packed side by side, each exactly as alone, and written in order.
+    int threads = (int)std::min(std::thread::hardware_concurrency(), kMaxThreads);
+    uint64_t total = 0;
+    for (const ARCHIVEMEMBER& member : members) total += member.copied ? 0 : MemberSize(member);
+    if (!options_.solid && options_.level > 0 && threads > 1 && members.size() > 1 && total >= kParallelBytes)
+        return WriteInParallel(members, threads, error);
+    return WriteInOrder(members, error);
+}
+
+bool ARCHIVEBUILDER::WriteInOrder(const std::vector<ARCHIVEMEMBER>& members, std::string* error) {
     uint64_t done = 0;
     for (size_t i = 0; i < members.size(); i++) {
         if (options_.progress) options_.progress(done);
-        if (!WriteMember(members[i], i, error)) return false;
+        if (!WriteMember(members[i], Prepare(members[i], i, &packer_), error)) return false;
         done += MemberSize(members[i]);
         if (options_.progress) options_.progress(done);
     }
     return true;
+}
+
+// Workers take the members in turn and may run a few ahead of the writer.
+bool ARCHIVEBUILDER::WriteInParallel(const std::vector<ARCHIVEMEMBER>& members, int threads,
+                                     std::string* error) {
+    std::vector<std::unique_ptr<PREPARED>> ready(members.size());
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t next = 0, written = 0;
+    bool stop = false;
+    auto work = [&] {
+        RARPACKER packer;
+        for (;;) {
+            size_t index;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return stop || next >= members.size() || next < written + kAhead; });
+                if (stop || next >= members.size()) return;
+                index = next++;
+            }
+            auto prepared = std::make_unique<PREPARED>(Prepare(members[index], index, &packer));
+            std::lock_guard<std::mutex> lock(mutex);
+            ready[index] = std::move(prepared);
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int i = 0; i < threads; i++) workers.emplace_back(work);
+    bool ok = true;
+    uint64_t done = 0;
+    for (size_t i = 0; i < members.size() && ok; i++) {
+        if (options_.progress) options_.progress(done);
+        std::unique_ptr<PREPARED> prepared;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return ready[i] != nullptr; });
+            prepared = std::move(ready[i]);
+        }
+        ok = WriteMember(members[i], *prepared, error);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            written = i + 1;
+            stop = !ok;
+            changed.notify_all();
+        }
+        done += MemberSize(members[i]);
+        if (ok && options_.progress) options_.progress(done);
+    }
+    for (std::thread& worker : workers) worker.join();
+    return ok;
 }
 
 // A solid archive packs its members as one stream: all their bytes, in order.
@@ -209,8 +289,8 @@ bool ARCHIVEBUILDER::LoadSolidStream(const std::vector<ARCHIVEMEMBER>& members, 
     return true;
 }
 
-std::vector<uint8_t> ARCHIVEBUILDER::PackedForm(const std::vector<uint8_t>& data, uint32_t begin,
-                                                uint32_t end, uint8_t* method) {
+std::vector<uint8_t> ARCHIVEBUILDER::PackedForm(RARPACKER* packer, const std::vector<uint8_t>& data,
+                                                uint32_t begin, uint32_t end, uint8_t* method) {
     PACKOPTIONS pack;
     pack.level = options_.level;
     pack.multimedia = options_.multimedia;
@@ -218,8 +298,8 @@ std::vector<uint8_t> ARCHIVEBUILDER::PackedForm(const std::vector<uint8_t>& data
     pack.mayStore = !options_.solid;
     bool continuation = options_.solid && streamStarted_;
     // The member after one without data starts a fresh stream (see SolidOrder).
-    streamStarted_ = begin != end;
-    std::vector<uint8_t> packed = packer_.PackMember(begin, end, continuation, pack);
+    if (options_.solid) streamStarted_ = begin != end;
+    std::vector<uint8_t> packed = packer->PackMember(begin, end, continuation, pack);
     *method = (uint8_t)(kMethodStored + options_.level);
     // Outside a solid stream a member that hardly shrinks (by less than 1/64,
     // as JPEG pictures do) is stored instead: it reads back at copying speed.
@@ -232,18 +312,17 @@ std::vector<uint8_t> ARCHIVEBUILDER::PackedForm(const std::vector<uint8_t>& data
     return packed;
 }
 
-bool ARCHIVEBUILDER::WriteMember(const ARCHIVEMEMBER& member, size_t index, std::string* error) {
+// Everything about a member but writing it; packer is the caller's own.
+ARCHIVEBUILDER::PREPARED ARCHIVEBUILDER::Prepare(const ARCHIVEMEMBER& member, size_t index, RARPACKER* packer) {
+    PREPARED prepared;
     if (member.copied) {
-        if (!output_.Write(member.copied->header) || !output_.Write(member.copied->data)) {
-            *error = "write failed";
-            return false;
-        }
-        return true;
+        prepared.ok = true;
+        return prepared;
     }
-    MEMBERRECORD record{};
+    MEMBERRECORD& record = prepared.record;
     record.flags = kDataFollows;
     record.method = kMethodStored;
-    std::vector<uint8_t> payload;
+    std::vector<uint8_t>& payload = prepared.payload;
     if (member.directory) {
         record.flags |= kDictionaryBits;
     } else {
@@ -254,7 +333,7 @@ bool ARCHIVEBUILDER::WriteMember(const ARCHIVEMEMBER& member, size_t index, std:
             begin = solidRanges_[index].first;
             end = solidRanges_[index].second;
         } else {
-            if (!MemberBytes(member, &own, error)) return false;
+            if (!MemberBytes(member, &own, &prepared.error)) return prepared;
             data = &own;
             end = (uint32_t)own.size();
         }
@@ -265,8 +344,8 @@ bool ARCHIVEBUILDER::WriteMember(const ARCHIVEMEMBER& member, size_t index, std:
         if (options_.level == 0) {
             payload.assign(data->begin() + begin, data->begin() + end);
         } else {
-            if (!options_.solid) packer_.Begin(own.data(), (uint32_t)own.size());
-            payload = PackedForm(*data, begin, end, &record.method);
+            if (!options_.solid) packer->Begin(own.data(), (uint32_t)own.size());
+            payload = PackedForm(packer, *data, begin, end, &record.method);
         }
         if (!options_.password.empty()) {
             record.flags |= kEncrypted;
@@ -277,13 +356,22 @@ bool ARCHIVEBUILDER::WriteMember(const ARCHIVEMEMBER& member, size_t index, std:
         }
     }
     record.packedSize = (uint32_t)payload.size();
-    std::vector<uint8_t> header = FileHeader(member, record);
-    if (!output_.Write(header) || !output_.Write(payload)) {
-        *error = "write failed";
+    prepared.ok = true;
+    return prepared;
+}
+
+bool ARCHIVEBUILDER::WriteMember(const ARCHIVEMEMBER& member, const PREPARED& prepared, std::string* error) {
+    if (!prepared.ok) {
+        *error = prepared.error;
         return false;
     }
-    return true;
+    bool written = member.copied ? output_.Write(member.copied->header) && output_.Write(member.copied->data)
+                                 : output_.Write(FileHeader(member, prepared.record)) && output_.Write(prepared.payload);
+    if (!written) *error = "write failed";
+    return written;
 }
+
+
 // Members without data (folders, empty files) come first in a solid archive: a
 // reader that meets one between two members of a solid stream may lose its
 // place in the stream, so none stands between them.
