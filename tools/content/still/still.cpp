@@ -220,7 +220,7 @@ bool RenderStills(const CONTENTSET& set, const std::vector<STILLSHOT>& shots,
     std::string folder = pattern;
     // Stored, neither encrypted nor scrambled: made and read at once.
     PACKOPTIONS quick;
-    quick.solid = false, quick.level = 0, quick.multimedia = MULTIMEDIA::NEVER;
+    quick.solid = false, quick.level = 0, quick.multimedia = false;
     quick.encrypt = false, quick.scramble = false;
     bool ok = PackArchive(StagedMembers(set, shots), folder + "/vexdata.ork", quick, error);
     if (ok) ok = RenderInChild(folder, shots, pictures, error);
