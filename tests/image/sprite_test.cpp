@@ -119,16 +119,17 @@ TEST(LoadSprite, KeepsTheAlphaOfFourBytePictures) {
     delete sprite;
 }
 
-// 129 columns of one line: more tiles than the demo's pictures need.
+// 32 columns of five rows, the last one line high: more tiles than the demo's
+// pictures need, within the largest side a picture may have.
 TEST(LoadSprite, SizesTheGridForPicturesOfMoreThan128Tiles) {
-    PICTURE picture = Positional(129 * 256, 1, 3);
+    PICTURE picture = Positional(32 * 256, 4 * 256 + 1, 3);
     SPRITE2D* sprite = LoadPicture("wide.tga", picture);
-    EXPECT_EQ(sprite->m_Columns, 129);
-    EXPECT_EQ(sprite->m_Rows, 1);
-    ASSERT_EQ(sprite->m_Tiles.size(), 129u);
-    EXPECT_EQ(sprite->m_Tiles[128].width, 256);
-    EXPECT_EQ(sprite->m_Tiles[128].height, 1);
-    CheckTile(picture, sprite->m_Tiles[128], 128 * 256, 0, 255);
+    EXPECT_EQ(sprite->m_Columns, 32);
+    EXPECT_EQ(sprite->m_Rows, 5);
+    ASSERT_EQ(sprite->m_Tiles.size(), 160u);
+    EXPECT_EQ(sprite->m_Tiles[159].width, 256);
+    EXPECT_EQ(sprite->m_Tiles[159].height, 1);
+    CheckTile(picture, sprite->m_Tiles[159], 31 * 256, 4 * 256, 255);
     delete sprite;
 }
 
