@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "data/crc32.h"
@@ -59,6 +61,7 @@ ARCHIVEREADER& TheArchiveReader() {
 // ---- one extraction's life --------------------------------------------------
 
 bool ARCHIVEREADER::Begin(const char* archive, const char* password) {
+    End();
     info_ = ARCHIVEINFO();
     memset(password_, 0, sizeof password_);
     if (password) strncpy(password_, password, kMaxPasswordLength);
@@ -78,6 +81,8 @@ void ARCHIVEREADER::End() {
     file_.Close();
     memset(password_, 0, sizeof password_);
     encryptionVersion_ = 0;
+    solidPlace_ = SOLIDPLACE();
+    walked_.clear();
 }
 
 // ---- the engine's extraction ------------------------------------------------
@@ -88,23 +93,82 @@ bool ARCHIVEREADER::ExtractMember(const char* member, const char* archive, const
     *count = 0;
     // No stored name is longer; a longer request would match a cut-off name.
     if (!member || strlen(member) > (size_t)kMaxNameLength) return false;
-    bool extracted = false;
-    if (Begin(archive, password)) {
-        MEMBERHEADER header;
-        while (ReadNextFileHeader(&header) == BLOCK::FILE) {
-            bool found = MemberNamesMatch(header.name, member);
-            if ((info_.solid || found) &&
-                ProcessMember(header, found, data, count) != MEMBERRESULT::OK)
-                break;
-            if (found) {
-                extracted = true;
-                break;
-            }
-            if (!file_.Seek(header.nextBlock)) break;
+    if (CanContinueSolid(member, archive, password)) {
+        walked_ = std::move(solidPlace_.passed);
+        if (file_.Seek(solidPlace_.nextBlock) && FindAndExtract(member, data, count)) {
+            KeepSolidPlace(archive);
+            return true;
         }
     }
-    End();
+    walksFromTheStart_++;
+    bool extracted = Begin(archive, password) && FindAndExtract(member, data, count);
+    if (extracted && info_.solid)
+        KeepSolidPlace(archive);
+    else
+        End();
     return extracted;
+}
+
+// Walks on from the current block to the first member named member, decoding
+// the members before it when the archive is solid. On success the file stands
+// after that member's block.
+bool ARCHIVEREADER::FindAndExtract(const char* member, uint8_t** data, int32_t* count) {
+    MEMBERHEADER header;
+    while (ReadNextFileHeader(&header) == BLOCK::FILE) {
+        walked_.push_back(header.name);
+        bool found = MemberNamesMatch(header.name, member);
+        if ((info_.solid || found) && ProcessMember(header, found, data, count) != MEMBERRESULT::OK)
+            return false;
+        if (found) {
+            solidPlace_.nextBlock = header.nextBlock;
+            return true;
+        }
+        if (!file_.Seek(header.nextBlock)) return false;
+    }
+    return false;
+}
+
+namespace {
+// The archive's size and time, which tell whether it was replaced since.
+bool ArchiveIdentity(const char* archive, int64_t* size, int64_t* modified) {
+    std::error_code error;
+    std::filesystem::path path(archive);
+    *size = (int64_t)std::filesystem::file_size(path, error);
+    if (error) return false;
+    *modified = (int64_t)std::filesystem::last_write_time(path, error).time_since_epoch().count();
+    return !error;
+}
+}  // namespace
+
+// Only a member after the kept place can be continued to: one whose name matches
+// a member before it is the earlier member, which a walk from the start finds.
+bool ARCHIVEREADER::CanContinueSolid(const char* member, const char* archive,
+                                     const char* password) const {
+    const SOLIDPLACE& place = solidPlace_;
+    if (!place.kept || !archive || place.archive != archive ||
+        place.scrambleConstant != scrambleConstant_ ||
+        strncmp(password_, password ? password : "", kMaxPasswordLength) != 0)
+        return false;
+    int64_t size = 0, modified = 0;
+    if (!ArchiveIdentity(archive, &size, &modified) || size != place.fileSize ||
+        modified != place.modified)
+        return false;
+    for (const std::string& name : place.passed)
+        if (MemberNamesMatch(name.c_str(), member)) return false;
+    return true;
+}
+
+void ARCHIVEREADER::KeepSolidPlace(const char* archive) {
+    SOLIDPLACE& place = solidPlace_;
+    place.kept = ArchiveIdentity(archive, &place.fileSize, &place.modified);
+    if (!place.kept) {
+        End();
+        return;
+    }
+    place.archive = archive;
+    place.scrambleConstant = scrambleConstant_;
+    place.passed = std::move(walked_);
+    walked_.clear();
 }
 
 // ---- the tool's walks -------------------------------------------------------

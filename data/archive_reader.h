@@ -97,8 +97,16 @@ public:
     void SetScrambleConstant(uint8_t constant) { scrambleConstant_ = constant; }
 
     // The engine's extraction of one member by name (see ExtractMember above).
+    // After a member of a solid archive the reader keeps its place (the file, the
+    // window and the decoder's state): a request for a member further on, in the
+    // same unchanged archive with the same password and constant, continues from
+    // there instead of decoding everything before it again. The result is the
+    // same as a walk from the start, which any other request makes.
     bool ExtractMember(const char* member, const char* archive, const char* password,
                        uint8_t** data, int32_t* count);
+    // How many of those extractions began at the archive's first block: a program
+    // that loads the members of a solid archive in their order begins once.
+    int64_t WalksFromTheStart() const { return walksFromTheStart_; }
 
     // For tools: every block header in order, nothing decoded.
     WALKEND List(const char* archive, ARCHIVEINFO* info,
@@ -145,6 +153,21 @@ private:
     MEMBERRESULT CheckSizes(const MEMBERHEADER& header, bool wanted) const;
     void SetUpCipher(const MEMBERHEADER& header);
     void CopyStored(const MEMBERHEADER& header, UNPACKOUTPUT* output);
+    bool FindAndExtract(const char* member, uint8_t** data, int32_t* count);
+    bool CanContinueSolid(const char* member, const char* archive, const char* password) const;
+    void KeepSolidPlace(const char* archive);
+
+    // Where the last extraction from a solid archive left off, while the reader
+    // keeps that archive open.
+    struct SOLIDPLACE {
+        bool kept = false;
+        std::string archive;
+        uint8_t scrambleConstant = 0;
+        int64_t fileSize = 0;
+        int64_t modified = 0;              // the file's time, in its clock's ticks
+        int64_t nextBlock = 0;             // the block after the last member extracted
+        std::vector<std::string> passed;   // names of the members up to there
+    };
 
     ARCHIVEFILE file_;
     ARCHIVEINFO info_;
@@ -155,6 +178,9 @@ private:
     std::unique_ptr<RARUNPACK> unpack_;
     RARCIPHER cipher_;
     int encryptionVersion_ = 0;
+    SOLIDPLACE solidPlace_;
+    int64_t walksFromTheStart_ = 0;
+    std::vector<std::string> walked_;  // names of the members read by this walk
 };
 
 // The process-wide reader that ExtractMember uses.

@@ -45,6 +45,42 @@ const std::vector<uint8_t>* CONTENTSET::Find(const std::string& name) const {
     return nullptr;
 }
 
+const char* const kDemoLoads[] = {
+    "fscreen.jpg",                                                    // the loading picture
+    "city.3ds",    "explode.cvi", "target1.tga", "target2.tga",       // then each effect's
+    "mbase.3ds",   "launch.cvi",  "rokets.3ds",                       // constructor, in the
+    "man.3ds",     "man_kil.jpg", "man_wat.jpg", "head_2.jpg",        // order the set-up
+    "city2.3ds",   "head_re.jpg", "head_os.jpg", "head.3ds",          // makes them
+    "korabli.3ds", "ribka.3ds",   "skull.jpg",   "fisher.jpg",
+    "final.3ds",   "ky.jpg",      "orvel.jpg",   "ev.jpg",      "qx.jpg",
+    nullptr,
+};
+
+void CONTENTSET::SetTexturesOf(const std::string& scene, std::vector<std::string> maps) {
+    m_Textures.emplace_back(scene, std::move(maps));
+}
+
+std::vector<const CONTENTMEMBER*> CONTENTSET::InLoadOrder() const {
+    std::vector<const CONTENTMEMBER*> ordered;
+    std::vector<bool> placed(m_Members.size(), false);
+    auto place = [&](const std::string& name) {
+        for (size_t i = 0; i < m_Members.size(); i++)
+            if (!placed[i] && strcasecmp(m_Members[i].name.c_str(), name.c_str()) == 0) {
+                placed[i] = true;
+                ordered.push_back(&m_Members[i]);
+            }
+    };
+    for (const char* const* load = kDemoLoads; *load; ++load) {
+        place(*load);
+        for (const auto& scene : m_Textures)
+            if (strcasecmp(scene.first.c_str(), *load) == 0)
+                for (const std::string& map : scene.second) place(map);
+    }
+    for (size_t i = 0; i < m_Members.size(); i++)
+        if (!placed[i]) ordered.push_back(&m_Members[i]);
+    return ordered;
+}
+
 bool CONTENTSET::WriteFiles(const std::string& folder, std::string* error) const {
     for (const CONTENTMEMBER& member : m_Members)
         if (!WriteFile(folder + "/" + member.name, member.bytes)) {
@@ -65,10 +101,10 @@ bool PackArchive(const CONTENTSET& set, const std::string& path, const PACKOPTIO
     bool ok = set.WriteFiles(staging, error);
     if (ok) {
         std::vector<ARCHIVEMEMBER> members;
-        for (const CONTENTMEMBER& member : set.Members()) {
+        for (const CONTENTMEMBER* member : set.InLoadOrder()) {
             ARCHIVEMEMBER entry;
-            entry.name = member.name;
-            entry.sourcePath = staging + "/" + member.name;
+            entry.name = member->name;
+            entry.sourcePath = staging + "/" + member->name;
             entry.dosTime = kMemberDosTime;
             members.push_back(entry);
         }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct CONTENTMEMBER {
@@ -21,12 +22,26 @@ public:
     const std::vector<uint8_t>* Find(const std::string& name) const;
     const std::vector<CONTENTMEMBER>& Members() const { return m_Members; }
 
+    // A scene's texture maps in the order its materials list them, which is the
+    // order the engine loads them in after the scene.
+    void SetTexturesOf(const std::string& scene, std::vector<std::string> maps);
+    // The members in the order the demo loads them (see kDemoLoads): each scene
+    // followed by the textures it loads first, then every member the demo does
+    // not load, in the order they were added. The archive stores them so, which
+    // lets the demo read its solid archive in one pass.
+    std::vector<const CONTENTMEMBER*> InLoadOrder() const;
+
     // Writes every member as a file into folder (which must exist).
     bool WriteFiles(const std::string& folder, std::string* error) const;
 
 private:
     std::vector<CONTENTMEMBER> m_Members;
+    std::vector<std::pair<std::string, std::vector<std::string>>> m_Textures;
 };
+
+// The members the demo loads by name, in the order its set-up and the effects'
+// constructors load them; each scene's textures come after it.
+extern const char* const kDemoLoads[];
 
 // How the demo's archive is packed: solid, best compression, multimedia mode
 // where it pays, encrypted with the engine's archive password, scrambled.

@@ -236,8 +236,13 @@ std::vector<uint8_t> SCENEBUILDER::Bytes() const {
 
 void SCENEBUILDER::AddTo(CONTENTSET* set) const {
     std::vector<uint8_t> bytes = Bytes();
-    for (const W3DSMATERIAL& m : m_Scene.materials)
+    std::vector<std::string> maps;
+    for (const W3DSMATERIAL& m : m_Scene.materials) {
         if (!set->Has(m.textureMap))
             Refuse(m_FileName, "texture " + m.textureMap + " of material " + m.name + " is not in the set");
+        // The engine gives a material named "default" no texture.
+        if (m.name != "default") maps.push_back(m.textureMap);
+    }
     set->Add(m_FileName, std::move(bytes));
+    set->SetTexturesOf(m_FileName, std::move(maps));
 }
