@@ -99,3 +99,18 @@ std::string WriteContent(const std::vector<CONTENTFILE>& files) {
     }
     return folder;
 }
+
+std::string PackContent(const std::vector<CONTENTFILE>& files, const WRITEOPTIONS& options,
+                        const std::string& path) {
+    std::string folder = WriteContent(files);
+    std::vector<ARCHIVEMEMBER> members;
+    for (const CONTENTFILE& file : files) {
+        ARCHIVEMEMBER member;
+        member.name = file.name;
+        member.sourcePath = folder + "/" + file.name;
+        members.push_back(member);
+    }
+    std::string error;
+    EXPECT_TRUE(WriteArchive(path, members, options, &error)) << error;
+    return path;
+}

@@ -30,26 +30,14 @@ std::vector<SMALLMEMBER> SmallContent() {
 }
 
 BYTES SmallArchive(bool solid, const char* password) {
-    std::vector<SMALLMEMBER> content = SmallContent();
     std::vector<CONTENTFILE> files;
-    for (const SMALLMEMBER& m : content) files.push_back({m.name, m.bytes});
-    std::string folder = WriteContent(files);
-    std::vector<ARCHIVEMEMBER> members;
-    for (const SMALLMEMBER& m : content) {
-        ARCHIVEMEMBER member;
-        member.name = m.name;
-        member.sourcePath = folder + "/" + m.name;
-        members.push_back(member);
-    }
+    for (const SMALLMEMBER& m : SmallContent()) files.push_back({m.name, m.bytes});
     WRITEOPTIONS options;
     options.level = 3;
     options.multimedia = MULTIMEDIA::ALWAYS;
     options.solid = solid;
     options.password = password;
-    std::string path = ScratchPath("small.rar");
-    std::string error;
-    EXPECT_TRUE(WriteArchive(path, members, options, &error)) << error;
-    return ReadWhole(path);
+    return ReadWhole(PackContent(files, options, ScratchPath("small.rar")));
 }
 
 // Every member of the damaged archive fails or comes out whole and right.

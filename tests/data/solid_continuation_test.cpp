@@ -11,7 +11,6 @@
 #include "data/archive_reader.h"
 #include "tests/data/archive_fixture.h"
 #include "tests/data/content_set.h"
-#include "tools/ork/archive_writer.h"
 
 namespace {
 
@@ -33,21 +32,11 @@ std::vector<CONTENTFILE> Members(const std::string& flavour) {
 
 std::string SolidArchive(const std::vector<CONTENTFILE>& files, const char* password,
                          const std::string& path = ScratchPath("solid.rar")) {
-    std::string folder = WriteContent(files);
-    std::vector<ARCHIVEMEMBER> members;
-    for (const CONTENTFILE& file : files) {
-        ARCHIVEMEMBER member;
-        member.name = file.name;
-        member.sourcePath = folder + "/" + file.name;
-        members.push_back(member);
-    }
     WRITEOPTIONS options;
     options.level = 3;
     options.solid = true;
     options.password = password ? password : "";
-    std::string error;
-    EXPECT_TRUE(WriteArchive(path, members, options, &error)) << error;
-    return path;
+    return PackContent(files, options, path);
 }
 
 const BYTES& BytesOf(const std::vector<CONTENTFILE>& files, const std::string& name) {
