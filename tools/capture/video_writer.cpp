@@ -20,7 +20,10 @@ namespace {
 // x264's threads are fixed, not taken from the machine: its output depends on
 // their number. Two match the machines the demo is captured on.
 const int kEncoderThreads = 2;
-const char kPreset[] = "medium";
+// The rendering is the slow half: at "medium" x264 took as long as the frames
+// took to draw and fought them for the cores; "veryfast" takes a fifth of that
+// for a file of about the same size at the same quality (crf).
+const char kPreset[] = "veryfast";
 const int64_t kAudioBitsPerChannel = 96000;
 // The NAL unit type of SEI messages, where x264 writes its version and settings.
 const char kSeiType[] = "6";

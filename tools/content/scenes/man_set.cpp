@@ -296,7 +296,7 @@ MESH Plume() {
     MESH m;
     FIELD column = SmoothUnion(Capsule({0, 0, 0}, {60, 30, 900}, 130), Sphere({200, 120, 1150}, 330), 200);
     // Coarse: the plumes stand far off, hundreds of them, and all are drawn every frame.
-    Polygonise(&m, Roughen(column, 60, 180, 95), {-260, -260, -200}, {620, 540, 1560}, 120,
+    Polygonise(&m, Roughen(column, 60, 180, 95), {-260, -260, -200}, {620, 540, 1560}, 180,
                SURFACE("MN_SMOKE"));
     MapCylindrical(&m, 0, {0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1400, 2);
     return m;
