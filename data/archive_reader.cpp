@@ -129,10 +129,13 @@ bool ARCHIVEREADER::FindAndExtract(const char* member, uint8_t** data, int32_t* 
 }
 
 namespace {
-// The archive's size and time, which tell whether it was replaced since.
-bool ArchiveIdentity(const char* archive, int64_t* size, int64_t* modified) {
+// The archive's whole path (a name relative to another working folder is
+// another file), size and time (which tell whether it was replaced since).
+bool ArchiveIdentity(const char* archive, std::string* whole, int64_t* size, int64_t* modified) {
     std::error_code error;
-    std::filesystem::path path(archive);
+    std::filesystem::path path = std::filesystem::absolute(archive, error);
+    if (error) return false;
+    *whole = path.string();
     *size = (int64_t)std::filesystem::file_size(path, error);
     if (error) return false;
     *modified = (int64_t)std::filesystem::last_write_time(path, error).time_since_epoch().count();
@@ -145,13 +148,13 @@ bool ArchiveIdentity(const char* archive, int64_t* size, int64_t* modified) {
 bool ARCHIVEREADER::CanContinueSolid(const char* member, const char* archive,
                                      const char* password) const {
     const SOLIDPLACE& place = solidPlace_;
-    if (!place.kept || !archive || place.archive != archive ||
-        place.scrambleConstant != scrambleConstant_ ||
+    if (!place.kept || !archive || place.scrambleConstant != scrambleConstant_ ||
         strncmp(password_, password ? password : "", kMaxPasswordLength) != 0)
         return false;
+    std::string whole;
     int64_t size = 0, modified = 0;
-    if (!ArchiveIdentity(archive, &size, &modified) || size != place.fileSize ||
-        modified != place.modified)
+    if (!ArchiveIdentity(archive, &whole, &size, &modified) || whole != place.archive ||
+        size != place.fileSize || modified != place.modified)
         return false;
     for (const std::string& name : place.passed)
         if (MemberNamesMatch(name.c_str(), member)) return false;
@@ -160,12 +163,11 @@ bool ARCHIVEREADER::CanContinueSolid(const char* member, const char* archive,
 
 void ARCHIVEREADER::KeepSolidPlace(const char* archive) {
     SOLIDPLACE& place = solidPlace_;
-    place.kept = ArchiveIdentity(archive, &place.fileSize, &place.modified);
+    place.kept = ArchiveIdentity(archive, &place.archive, &place.fileSize, &place.modified);
     if (!place.kept) {
         End();
         return;
     }
-    place.archive = archive;
     place.scrambleConstant = scrambleConstant_;
     place.passed = std::move(walked_);
     walked_.clear();

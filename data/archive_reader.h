@@ -161,7 +161,7 @@ private:
     // keeps that archive open.
     struct SOLIDPLACE {
         bool kept = false;
-        std::string archive;
+        std::string archive;               // its whole path
         uint8_t scrambleConstant = 0;
         int64_t fileSize = 0;
         int64_t modified = 0;              // the file's time, in its clock's ticks

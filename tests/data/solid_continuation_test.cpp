@@ -3,6 +3,7 @@
 // answer must still be the one a walk from the start gives.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <string>
@@ -127,6 +128,33 @@ TEST(SolidContinuation, AReplacedArchiveIsReadFromItsStart) {
     ASSERT_TRUE(Extract(path, "a.txt").ok);
     SolidArchive(second, nullptr, path);
     EXTRACTION result = Extract(path, "c.txt");
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.bytes, BytesOf(second, "c.txt"));
+}
+
+// The same relative name in another working folder is another archive, even one
+// of the same size and time.
+TEST(SolidContinuation, TheSameNameInAnotherFolderIsAnotherArchive) {
+    std::vector<CONTENTFILE> first = Members("folder A"), second = Members("folder B");
+    std::string folders[2] = {ScratchPath("folder-a"), ScratchPath("folder-b")};
+    const std::vector<CONTENTFILE>* contents[2] = {&first, &second};
+    struct utimbuf when = {1700000000, 1700000000};
+    for (int i = 0; i < 2; i++) {
+        ASSERT_EQ(mkdir(folders[i].c_str(), 0755), 0);
+        WRITEOPTIONS stored;
+        stored.level = 0;
+        stored.solid = true;
+        std::string path = PackContent(*contents[i], stored, folders[i] + "/same.rar");
+        ASSERT_EQ(utime(path.c_str(), &when), 0);
+    }
+    ASSERT_EQ(ReadWhole(folders[0] + "/same.rar").size(), ReadWhole(folders[1] + "/same.rar").size());
+    char previous[4096];
+    ASSERT_TRUE(getcwd(previous, sizeof previous));
+    ASSERT_EQ(chdir(folders[0].c_str()), 0);
+    EXPECT_TRUE(Extract("same.rar", "a.txt").ok);
+    ASSERT_EQ(chdir(folders[1].c_str()), 0);
+    EXTRACTION result = Extract("same.rar", "c.txt");
+    ASSERT_EQ(chdir(previous), 0);
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(result.bytes, BytesOf(second, "c.txt"));
 }
