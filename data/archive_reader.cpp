@@ -82,7 +82,6 @@ void ARCHIVEREADER::End() {
     memset(password_, 0, sizeof password_);
     encryptionVersion_ = 0;
     solidPlace_ = SOLIDPLACE();
-    walked_.clear();
 }
 
 // ---- the engine's extraction ------------------------------------------------
@@ -94,7 +93,6 @@ bool ARCHIVEREADER::ExtractMember(const char* member, const char* archive, const
     // No stored name is longer; a longer request would match a cut-off name.
     if (!member || strlen(member) > (size_t)kMaxNameLength) return false;
     if (CanContinueSolid(member, archive, password)) {
-        walked_ = std::move(solidPlace_.passed);
         if (file_.Seek(solidPlace_.nextBlock) && FindAndExtract(member, data, count)) {
             KeepSolidPlace(archive);
             return true;
@@ -115,7 +113,7 @@ bool ARCHIVEREADER::ExtractMember(const char* member, const char* archive, const
 bool ARCHIVEREADER::FindAndExtract(const char* member, uint8_t** data, int32_t* count) {
     MEMBERHEADER header;
     while (ReadNextFileHeader(&header) == BLOCK::FILE) {
-        walked_.push_back(header.name);
+        solidPlace_.passed.push_back(header.name);
         bool found = MemberNamesMatch(header.name, member);
         if ((info_.solid || found) && ProcessMember(header, found, data, count) != MEMBERRESULT::OK)
             return false;
@@ -169,8 +167,6 @@ void ARCHIVEREADER::KeepSolidPlace(const char* archive) {
         return;
     }
     place.scrambleConstant = scrambleConstant_;
-    place.passed = std::move(walked_);
-    walked_.clear();
 }
 
 // ---- the tool's walks -------------------------------------------------------

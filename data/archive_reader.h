@@ -158,7 +158,7 @@ private:
     void KeepSolidPlace(const char* archive);
 
     // Where the last extraction from a solid archive left off, while the reader
-    // keeps that archive open.
+    // keeps that archive open (kept); the names are gathered by every walk.
     struct SOLIDPLACE {
         bool kept = false;
         std::string archive;               // its whole path
@@ -166,7 +166,7 @@ private:
         int64_t fileSize = 0;
         int64_t modified = 0;              // the file's time, in its clock's ticks
         int64_t nextBlock = 0;             // the block after the last member extracted
-        std::vector<std::string> passed;   // names of the members up to there
+        std::vector<std::string> passed;   // names of the members walked so far
     };
 
     ARCHIVEFILE file_;
@@ -180,7 +180,6 @@ private:
     int encryptionVersion_ = 0;
     SOLIDPLACE solidPlace_;
     int64_t walksFromTheStart_ = 0;
-    std::vector<std::string> walked_;  // names of the members read by this walk
 };
 
 // The process-wide reader that ExtractMember uses.

@@ -68,6 +68,7 @@ std::vector<const CONTENTMEMBER*> CONTENTSET::InLoadOrder() const {
             if (!placed[i] && strcasecmp(m_Members[i].name.c_str(), name.c_str()) == 0) {
                 placed[i] = true;
                 ordered.push_back(&m_Members[i]);
+                return;  // names are unique, letter case aside
             }
     };
     for (const char* const* load = kDemoLoads; *load; ++load) {
