@@ -42,6 +42,10 @@ std::string ReadText(const std::string& path) {
     return text.str();
 }
 
+// Far more than any run here takes, sanitizers and a busy machine included.
+const int kRunSeconds = 150;
+const int kTimedOut = 124;  // timeout's status for a stopped run
+
 // A capture ends without releasing what the engine keeps for the life of the
 // process: leak reports of a sanitizer build are noise.
 std::string QuietLeakReports() {
@@ -111,13 +115,18 @@ std::string NewFolder(const std::string& name) {
 CAPTURERUN RunProgram(const std::string& program, const std::string& folder,
                       const std::string& arguments, const std::string& environment) {
     std::string out = ScratchFolder() + "/run.out", err = ScratchFolder() + "/run.err";
-    std::string command = "cd '" + folder + "' && " + QuietLeakReports() + environment + " '" +
-                          program + "' " + arguments + " > '" + out + "' 2> '" + err + "' < /dev/null";
+    // A run that hangs is stopped and reported (exit status 124) rather than
+    // holding the suite until its own time limit, with no word of which run it was.
+    std::string command = "cd '" + folder + "' && " + QuietLeakReports() + environment + " timeout -k 10 " +
+                          std::to_string(kRunSeconds) + " '" + program + "' " + arguments + " > '" + out +
+                          "' 2> '" + err + "' < /dev/null";
     int status = system(command.c_str());
     CAPTURERUN run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.out = ReadText(out);
     run.err = ReadText(err);
+    if (run.exitCode == kTimedOut)
+        run.err += "\n(stopped after " + std::to_string(kRunSeconds) + " s: the run hung)\n";
     return run;
 }
 

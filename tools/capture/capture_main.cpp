@@ -102,11 +102,9 @@ void OnPresent(void* user) {
     auto micro = [engine](int64_t counts) {
         return (uint64_t)(counts > 0 ? counts * 1000000 / engine->m_Frequency : 0);
     };
-    bool wasDone = session->Complete() || session->Failed();
     session->Present(micro(engine->m_PreviousCounter), micro(engine->m_Counter));
     // Closing the window ends the frame loop as the user would.
-    if (!wasDone && (session->Complete() || session->Failed()))
-        PostMessage(engine->m_Window, WM_CLOSE, 0, 0);
+    if (session->RunShouldEnd()) PostMessage(engine->m_Window, WM_CLOSE, 0, 0);
 }
 
 // The demo's entry sequence, on an offscreen window of the capture's size.

@@ -56,6 +56,12 @@ bool CAPTURESESSION::Complete() const {
     return m_FramesShown >= m_Plan.endFrame && m_ShotsTaken >= m_Plan.shots.size();
 }
 
+bool CAPTURESESSION::RunShouldEnd() {
+    if (m_EndAsked || !(Complete() || Failed())) return false;
+    m_EndAsked = true;
+    return true;
+}
+
 // Reads the picture back when frames of the video or shots show it.
 void CAPTURESESSION::Capture(const FRAMESPAN& span, uint64_t drawn, uint64_t next) {
     int64_t first = span.first > m_Plan.firstFrame ? span.first : m_Plan.firstFrame;

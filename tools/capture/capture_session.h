@@ -53,6 +53,10 @@ public:
     bool Complete() const;
     // The encoder failed: the run should end.
     bool Failed() const { return m_Failed; }
+    // True once: at the first present after which the capture is complete or has
+    // failed, so that the frame loop is asked to end exactly once. The encoder
+    // fails on its own thread, at any moment between two presents.
+    bool RunShouldEnd();
     // Ends the encoder thread and finishes the file; false with the problem when
     // the run ended early or anything failed.
     bool End(std::string* problem);
@@ -68,6 +72,7 @@ private:
     FRAMEQUEUE m_Queue;
     std::thread m_Encoder;
     bool m_Begun = false;
+    bool m_EndAsked = false;
     int64_t m_FramesShown = 0;  // frames before this one have their picture
     size_t m_ShotsTaken = 0;
     uint64_t m_LastDrawn = 0;
