@@ -129,7 +129,10 @@ void LZPARSER::Parse(uint32_t begin) {
         if (choice.length && level_.lazy && choice.length < level_.nice && position + 1 < end_) {
             InsertUpTo(position + 1);
             CHOICE next = Best(position + 1);
-            if (next.length && Savings(next) > Savings(choice) + literalCost_ / 2) {
+            // Putting the match off costs a literal, and the next match's savings
+            // count bytes past this one's end that a later match would cover
+            // anyway: it pays only when it saves more than two literals' worth.
+            if (next.length && Savings(next) > Savings(choice) + 2 * literalCost_) {
                 EmitLiteral(position++);
                 pending = next;
                 havePending = true;
