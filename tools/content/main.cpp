@@ -76,15 +76,17 @@ int main(int argc, char** argv) {
     for (const std::string& folder : {options.outFolder, options.membersFolder})
         if (!folder.empty() && !IsFolder(folder)) mkdir(folder.c_str(), 0755);
 
-    // The music shares nothing with the rest, so it renders on the other core.
+    // The pictures rendered through the engine come from a forked child, so
+    // nothing else may run while the set is built.
+    CONTENTSET set;
+    BuildContent(&set);
+
+    // The music shares nothing with the archive, so it renders on the other core.
     std::string musicError;
     bool musicOk = true;
     std::thread music;
     if (options.music)
         music = std::thread([&] { musicOk = WriteMusic(options.outFolder + "/QX.mp3", &musicError); });
-
-    CONTENTSET set;
-    BuildContent(&set);
     std::string error;
     bool ok = options.membersFolder.empty() || set.WriteFiles(options.membersFolder, &error);
     if (ok) ok = PackArchive(set, options.outFolder + "/vexdata.ork", PACKOPTIONS(), &error);

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "tools/content/geometry/primitives.h"
 #include "tools/content/stage/scene_builder.h"
@@ -156,6 +159,35 @@ TEST(Stills, MissingScenesAndCamerasAreReported) {
     EXPECT_FALSE(RenderStills(set, {shot}, &pictures, &error));
     EXPECT_NE(error.find("Camera09"), std::string::npos) << error;
     EXPECT_TRUE(pictures.empty());
+}
+
+// The renderer forks; beside another thread the child could inherit a lock
+// that thread held and wait on it for ever. It says so instead of forking.
+TEST(Stills, RefusedWhileAnotherThreadRuns) {
+    CONTENTSET set = SetWith(EastAndWest);
+    STILLSHOT shot;
+    shot.scene = "test.3ds";
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false;
+    std::thread other([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return done; });
+    });
+    std::vector<RASTER> pictures;
+    std::string error;
+    bool rendered = RenderStills(set, {shot}, &pictures, &error);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+    }
+    changed.notify_all();
+    other.join();
+    EXPECT_FALSE(rendered);
+    EXPECT_NE(error.find("no other thread"), std::string::npos) << error;
+    EXPECT_TRUE(pictures.empty());
+    // Alone again, it renders.
+    EXPECT_TRUE(RenderStills(set, {shot}, &pictures, &error)) << error;
 }
 
 TEST(Stills, SeveralShotsInOneGo) {

@@ -204,6 +204,18 @@ bool RenderInChild(const std::string& folder, const std::vector<STILLSHOT>& shot
     return ok;
 }
 
+// The threads of this process, from the kernel's own count (0 when unknown).
+int RunningThreads() {
+    FILE* status = fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    int threads = 0;
+    while (fgets(line, sizeof line, status))
+        if (sscanf(line, "Threads: %d", &threads) == 1) break;
+    fclose(status);
+    return threads;
+}
+
 void RemoveFolder(const std::string& folder) {
     unlink((folder + "/vexdata.ork").c_str());
     rmdir(folder.c_str());
@@ -213,6 +225,14 @@ void RemoveFolder(const std::string& folder) {
 bool RenderStills(const CONTENTSET& set, const std::vector<STILLSHOT>& shots,
                   std::vector<RASTER>* pictures, std::string* error) {
     pictures->clear();
+    // The child is forked, and a fork copies only the calling thread: a lock
+    // another thread held at that moment (the allocator's, a library's) stays
+    // taken in the child for ever, and the parent waits for its pixels for ever.
+    int threads = RunningThreads();
+    if (threads > 1)
+        return *error = "still renderer: it forks, so no other thread may run in the process (" +
+                        std::to_string(threads) + " are running)",
+               false;
     for (const STILLSHOT& shot : shots)
         if (!set.Has(shot.scene)) return *error = "still renderer: no scene " + shot.scene + " in the set", false;
     char pattern[] = "/tmp/quillon-still-XXXXXX";
