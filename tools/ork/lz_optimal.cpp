@@ -13,6 +13,7 @@
 
 #include "tools/ork/lz_symbols.h"
 #include "tools/ork/table_set.h"
+#include "tools/ork/tree_finder.h"
 
 using namespace rar;
 
@@ -75,9 +76,10 @@ struct NODE {
 
 class OPTIMALPARSER {
 public:
-    OPTIMALPARSER(const uint8_t* data, MATCHFINDER* finder, uint32_t* inserted, uint32_t lowest,
-                  uint32_t end, const OPTIMALSETTINGS& settings, PACKSTATE* state, BITWRITER* out)
-        : data_(data), finder_(finder), inserted_(inserted), lowest_(lowest), end_(end),
+    OPTIMALPARSER(const uint8_t* data, const MATCHFINDER* finder, TREEFINDER* tree, uint32_t* inserted,
+                  uint32_t lowest, uint32_t end, const OPTIMALSETTINGS& settings, PACKSTATE* state,
+                  BITWRITER* out)
+        : data_(data), finder_(finder), tree_(tree), inserted_(inserted), lowest_(lowest), end_(end),
           settings_(settings), state_(state), out_(out) {
         history_.LoadFrom(*state);
         memset(lastPair_, 0xFF, sizeof lastPair_);
@@ -113,12 +115,17 @@ public:
     }
 
 private:
+    // Positions not searched still go into the tree, in order.
     void InsertUpTo(uint32_t position) {
-        for (; *inserted_ < position; (*inserted_)++) {
-            uint32_t at = *inserted_;
-            finder_->Insert(at);
-            if (at + 1 < end_) lastPair_[data_[at] << 8 | data_[at + 1]] = (int32_t)at;
+        while (*inserted_ < position) {
+            tree_->Skip(*inserted_, lowest_, settings_.chain);
+            Inserted();
         }
+    }
+
+    void Inserted() {
+        uint32_t at = (*inserted_)++;
+        if (at + 1 < end_) lastPair_[data_[at] << 8 | data_[at + 1]] = (int32_t)at;
     }
 
     // The candidates of every position of the block, and the nearest earlier
@@ -139,9 +146,12 @@ private:
                 if (pair >= (int32_t)lowest_ && position - (uint32_t)pair <= 256)
                     pairDistance_[position - start] = (uint16_t)(position - (uint32_t)pair);
             }
-            if (position < skipUntil) continue;
+            if (position < skipUntil || *inserted_ != position) continue;
             uint32_t limit = std::min(kMaxMatch, end_ - position);
-            int count = finder_->FindAll(position, lowest_, limit, settings_.chain, settings_.nice, found);
+            int count = tree_->FindAll(position, lowest_, limit, settings_.chain, found);
+            Inserted();
+            // The tree offers every longer match it meets; past nice bytes the
+            // parse takes the match whole anyway.
             candidates_.insert(candidates_.end(), found, found + count);
             if (count && found[count - 1].length >= settings_.nice) skipUntil = position + found[count - 1].length;
         }
@@ -283,8 +293,9 @@ private:
     }
 
     const uint8_t* data_;
-    MATCHFINDER* finder_;
-    uint32_t* inserted_;
+    const MATCHFINDER* finder_;  // for match lengths
+    TREEFINDER* tree_;
+    uint32_t* inserted_;  // positions below this are in the tree
     uint32_t lowest_;
     uint32_t end_;
     OPTIMALSETTINGS settings_;
@@ -304,10 +315,11 @@ private:
 };
 }  // namespace
 
-void ParseOptimal(const uint8_t* data, MATCHFINDER* finder, uint32_t* inserted, uint32_t lowest,
-                  uint32_t begin, uint32_t end, const OPTIMALSETTINGS& settings, PACKSTATE* state,
-                  BITWRITER* out) {
+void ParseOptimal(const uint8_t* data, const MATCHFINDER* finder, TREEFINDER* tree, uint32_t* inserted,
+                  uint32_t lowest, uint32_t begin, uint32_t end, const OPTIMALSETTINGS& settings,
+                  PACKSTATE* state, BITWRITER* out) {
     // The parser is large (a table of two-byte positions): keep it off the stack.
-    auto parser = std::make_unique<OPTIMALPARSER>(data, finder, inserted, lowest, end, settings, state, out);
+    auto parser =
+        std::make_unique<OPTIMALPARSER>(data, finder, tree, inserted, lowest, end, settings, state, out);
     parser->Parse(begin);
 }

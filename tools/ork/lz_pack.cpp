@@ -23,7 +23,9 @@ struct LEVELSETTINGS {
     uint32_t nice;
     bool lazy;
 };
-constexpr OPTIMALSETTINGS kOptimalLevels[2] = {{24, 64, 1}, {64, 128, 2}};
+// The optimal levels: tree nodes visited per position, the match length taken
+// whole, parses per block. Deeper walks than 48 find nothing more on text.
+constexpr OPTIMALSETTINGS kOptimalLevels[2] = {{16, 64, 1}, {48, 128, 2}};
 constexpr LEVELSETTINGS kLevels[6] = {
     {0, 0, 0, false},        {8, 8, 24, false},       {16, 16, 48, true},
     {48, 24, 96, true},      {128, 32, 160, true},    {384, 32, 257, true},
@@ -184,7 +186,10 @@ void RARPACKER::PackLiteralMode(uint32_t begin, uint32_t end, uint32_t lowest,
                                 const PACKOPTIONS& options, PACKSTATE* state, BITWRITER* out) {
     int level = std::clamp(options.level, 1, 5);
     if (level >= 4) {
-        ParseOptimal(data_, &finder_, &inserted_, lowest, begin, end, kOptimalLevels[level - 4], state, out);
+        if (!treeReady_) tree_.Reset(data_, size_);
+        treeReady_ = true;
+        ParseOptimal(data_, &finder_, &tree_, &treeInserted_, lowest, begin, end, kOptimalLevels[level - 4],
+                     state, out);
         return;
     }
     // The parser is large (a table of two-byte positions): keep it off the stack.

@@ -88,10 +88,11 @@ void SendBlock(std::vector<LZSYMBOL>* block, PACKSTATE* state, BITWRITER* out, u
 // The optimal parser of the best levels (lz_optimal.cpp): the cheapest path
 // through the match candidates by the code lengths in force.
 struct OPTIMALSETTINGS {
-    int chain;       // candidates tried per position
+    int chain;       // tree nodes visited per position
     uint32_t nice;   // a match this long is taken without weighing others
     int passes;      // parses of each block, each priced by the one before
 };
-void ParseOptimal(const uint8_t* data, MATCHFINDER* finder, uint32_t* inserted, uint32_t lowest,
-                  uint32_t begin, uint32_t end, const OPTIMALSETTINGS& settings, PACKSTATE* state,
-                  BITWRITER* out);
+class TREEFINDER;
+void ParseOptimal(const uint8_t* data, const MATCHFINDER* finder, TREEFINDER* tree, uint32_t* inserted,
+                  uint32_t lowest, uint32_t begin, uint32_t end, const OPTIMALSETTINGS& settings,
+                  PACKSTATE* state, BITWRITER* out);

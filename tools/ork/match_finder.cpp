@@ -80,31 +80,3 @@ MATCH MATCHFINDER::Find(uint32_t position, uint32_t lowest, uint32_t limit, int 
     }
     return best;
 }
-
-int MATCHFINDER::FindAll(uint32_t position, uint32_t lowest, uint32_t limit, int chainLength,
-                         uint32_t nice, MATCH* matches) const {
-    int count = 0;
-    if (limit < 3 || position + 3 > size_) return 0;
-    uint32_t best = 0;
-    int32_t near = trigram_[TrigramHash(position)];
-    if (near >= (int32_t)lowest && near < (int32_t)position && position - near <= kMaxDistance) {
-        uint32_t length = MatchLength(position, position - (uint32_t)near, limit);
-        if (length >= 3) matches[count++] = {best = length, position - (uint32_t)near};
-    }
-    if (best >= nice || best == limit || limit < 4 || position + 4 > size_) return count;
-    int32_t candidate = head_[Hash(position)];
-    if (candidate == (int32_t)position) candidate = previous_[position & kChainMask];
-    for (; candidate >= 0 && chainLength-- > 0; candidate = previous_[candidate & kChainMask]) {
-        uint32_t distance = position - (uint32_t)candidate;
-        if ((uint32_t)candidate < lowest || distance > kMaxDistance || distance == 0) break;
-        if (best && data_[candidate + best] != data_[position + best]) continue;
-        uint32_t length = MatchLength(position, distance, limit);
-        if (length <= best) continue;
-        // A nearer candidate of the same distance slot stays cheaper: replace
-        // the last one only when this one is longer.
-        if (count == kMaxCandidates) count--;
-        matches[count++] = {best = length, distance};
-        if (length >= nice || length == limit) break;
-    }
-    return count;
-}

@@ -27,13 +27,9 @@ public:
     MATCH Find(uint32_t position, uint32_t lowest, uint32_t limit, int chainLength,
                uint32_t good, uint32_t nice) const;
 
-    // Every candidate at position that is longer than all nearer ones, in
-    // increasing length (and distance), as Find tries them but without
-    // shortening the search; stops at one of nice bytes. Returns the count
-    // written to matches (room for kMaxCandidates).
+    // Room for the candidates of one position, as the optimal levels' tree
+    // finder reports them.
     static constexpr int kMaxCandidates = 48;
-    int FindAll(uint32_t position, uint32_t lowest, uint32_t limit, int chainLength, uint32_t nice,
-                MATCH* matches) const;
 
     // Bytes that agree at position and position - distance, up to limit.
     uint32_t MatchLength(uint32_t position, uint32_t distance, uint32_t limit) const;

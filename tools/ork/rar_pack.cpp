@@ -25,6 +25,8 @@ void RARPACKER::Begin(const uint8_t* data, uint32_t size) {
     size_ = size;
     finder_.Reset(data, size);
     inserted_ = 0;
+    treeReady_ = false;
+    treeInserted_ = 0;
     streamStart_ = 0;
     state_ = PACKSTATE();
 }
@@ -40,6 +42,7 @@ std::vector<uint8_t> RARPACKER::PackMember(uint32_t begin, uint32_t end, bool co
     // clears its window there.
     uint32_t lowest = streamStart_;
     inserted_ = std::max(inserted_, lowest);
+    treeInserted_ = std::max(treeInserted_, lowest);
     BITWRITER out;
     if (begin == end) {
         if (state_.tableReadPending) {

@@ -18,6 +18,7 @@
 #include "tools/ork/bit_writer.h"
 #include "tools/ork/match_finder.h"
 #include "tools/ork/multimedia.h"
+#include "tools/ork/tree_finder.h"
 
 struct PACKOPTIONS {
     int level = 3;            // 1 (fastest) to 5 (best)
@@ -86,6 +87,10 @@ private:
     uint32_t size_ = 0;
     MATCHFINDER finder_;
     uint32_t inserted_ = 0;     // positions below this are in the match finder
+    // The optimal levels search a tree instead, made at their first use.
+    TREEFINDER tree_;
+    bool treeReady_ = false;
+    uint32_t treeInserted_ = 0;  // positions below this are in the tree
     uint32_t streamStart_ = 0;  // where the current solid stream began
     PACKSTATE state_;
 };
