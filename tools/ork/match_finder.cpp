@@ -38,18 +38,7 @@ void MATCHFINDER::Insert(uint32_t position) {
 }
 
 uint32_t MATCHFINDER::MatchLength(uint32_t position, uint32_t distance, uint32_t limit) const {
-    const uint8_t* here = data_ + position;
-    const uint8_t* there = here - distance;
-    uint32_t length = 0;
-    while (length + 8 <= limit) {
-        uint64_t a, b;
-        memcpy(&a, here + length, 8);
-        memcpy(&b, there + length, 8);
-        if (a != b) return length + (uint32_t)(__builtin_ctzll(a ^ b) >> 3);
-        length += 8;
-    }
-    while (length < limit && here[length] == there[length]) length++;
-    return length;
+    return AgreeingBytes(data_ + position, data_ + position - distance, 0, limit);
 }
 
 MATCH MATCHFINDER::Find(uint32_t position, uint32_t lowest, uint32_t limit, int chainLength,

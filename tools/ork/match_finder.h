@@ -4,12 +4,28 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 struct MATCH {
     uint32_t length = 0;
     uint32_t distance = 0;
 };
+
+// Bytes that agree at here and there, known to agree up to from, counted up to
+// limit; eight at a time while they last.
+inline uint32_t AgreeingBytes(const uint8_t* here, const uint8_t* there, uint32_t from, uint32_t limit) {
+    uint32_t length = from;
+    while (length + 8 <= limit) {
+        uint64_t a, b;
+        memcpy(&a, here + length, 8);
+        memcpy(&b, there + length, 8);
+        if (a != b) return length + (uint32_t)(__builtin_ctzll(a ^ b) >> 3);
+        length += 8;
+    }
+    while (length < limit && here[length] == there[length]) length++;
+    return length;
+}
 
 class MATCHFINDER {
 public:

@@ -2,7 +2,6 @@
 #include "tools/ork/tree_finder.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "tools/ork/lz_symbols.h"
 
@@ -17,23 +16,6 @@ uint32_t TREEFINDER::Hash(uint32_t position) const {
     const uint8_t* at = data_ + position;
     uint32_t bytes = (uint32_t)at[0] << 16 | (uint32_t)at[1] << 8 | at[2];
     return (bytes * 2654435761u) >> (32 - kHashBits);
-}
-
-// Bytes that agree at position and candidate, known to agree up to from,
-// counted up to limit.
-uint32_t TREEFINDER::Common(uint32_t position, uint32_t candidate, uint32_t from, uint32_t limit) const {
-    const uint8_t* here = data_ + position;
-    const uint8_t* there = data_ + candidate;
-    uint32_t length = from;
-    while (length + 8 <= limit) {
-        uint64_t a, b;
-        memcpy(&a, here + length, 8);
-        memcpy(&b, there + length, 8);
-        if (a != b) return length + (uint32_t)(__builtin_ctzll(a ^ b) >> 3);
-        length += 8;
-    }
-    while (length < limit && here[length] == there[length]) length++;
-    return length;
 }
 
 int TREEFINDER::FindAll(uint32_t position, uint32_t lowest, uint32_t limit, int depth, MATCH* matches) {
@@ -67,7 +49,8 @@ int TREEFINDER::Walk(uint32_t position, uint32_t lowest, uint32_t limit, int dep
             return count;
         }
         int32_t* pair = &children_[2 * (size_t)((uint32_t)candidate & kWindowMask)];
-        uint32_t length = Common(position, (uint32_t)candidate, std::min(smallerLength, greaterLength), whole);
+        uint32_t length = AgreeingBytes(data_ + position, data_ + candidate,
+                                        std::min(smallerLength, greaterLength), whole);
         uint32_t usable = std::min(length, limit);
         if (matches && usable > best) {
             best = usable;

@@ -39,7 +39,6 @@ private:
 
     int Walk(uint32_t position, uint32_t lowest, uint32_t limit, int depth, MATCH* matches);
     uint32_t Hash(uint32_t position) const;
-    uint32_t Common(uint32_t position, uint32_t candidate, uint32_t from, uint32_t limit) const;
 
     const uint8_t* data_ = nullptr;
     uint32_t size_ = 0;
