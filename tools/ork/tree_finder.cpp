@@ -9,7 +9,10 @@ void TREEFINDER::Reset(const uint8_t* data, uint32_t size) {
     data_ = data;
     size_ = size;
     root_.assign(1u << kHashBits, -1);
-    children_.assign(2 * (size_t)(kWindowMask + 1), -1);
+    // Every walk writes both subtrees of the node it inserts before any walk
+    // can reach that node, so the slots need room but no clearing: a packer
+    // that starts many small members keeps them as they are.
+    children_.resize(2 * (size_t)(kWindowMask + 1));
 }
 
 uint32_t TREEFINDER::Hash(uint32_t position) const {
