@@ -115,9 +115,14 @@ bool ARCHIVEREADER::FindAndExtract(const char* member, uint8_t** data, int32_t* 
     while (ReadNextFileHeader(&header) == BLOCK::FILE) {
         solidPlace_.passed.push_back(header.name);
         bool found = MemberNamesMatch(header.name, member);
-        if ((info_.solid || found) && ProcessMember(header, found, data, count) != MEMBERRESULT::OK)
+        MEMBERBLOCK block;
+        if ((info_.solid || found) && ProcessMember(header, found ? &block : nullptr) != MEMBERRESULT::OK) {
+            free(block.data);
             return false;
+        }
         if (found) {
+            *data = block.data;
+            *count = (int32_t)header.unpackedSize;
             solidPlace_.nextBlock = header.nextBlock;
             return true;
         }
@@ -196,25 +201,30 @@ WALKEND ARCHIVEREADER::ExtractEach(
 
 WALKEND ARCHIVEREADER::ExtractEach(
     const char* archive, const char* password, const std::function<bool(const MEMBERHEADER&)>& wanted,
-    const std::function<void(const MEMBERHEADER&, const uint8_t*, int32_t, MEMBERRESULT)>& visit) {
+    const std::function<void(const MEMBERHEADER&, const uint8_t*, int32_t, MEMBERRESULT)>& visit,
+    MEMBERBYTES bytes) {
     WALKEND end = WALKEND::NOT_AN_ARCHIVE;
+    // One block for the whole walk, grown when a member needs more: fresh pages
+    // for every member would cost more than decoding some of them.
+    MEMBERBLOCK block;
+    block.keep = bytes == MEMBERBYTES::KEPT;
     if (Begin(archive, password)) {
         MEMBERHEADER header;
-        BLOCK block;
-        while ((block = ReadNextFileHeader(&header)) == BLOCK::FILE) {
-            uint8_t* data = nullptr;
-            int32_t count = 0;
+        BLOCK kind;
+        while ((kind = ReadNextFileHeader(&header)) == BLOCK::FILE) {
             if (wanted(header)) {
-                MEMBERRESULT result = ProcessMember(header, !header.IsDirectory(), &data, &count);
-                visit(header, data, count, result);
-                free(data);
+                MEMBERRESULT result = ProcessMember(header, header.IsDirectory() ? nullptr : &block);
+                bool delivered = result == MEMBERRESULT::OK && !header.IsDirectory();
+                visit(header, delivered && block.keep ? block.data : nullptr,
+                      delivered ? (int32_t)header.unpackedSize : 0, result);
             } else if (info_.solid) {
-                ProcessMember(header, false, &data, &count);
+                ProcessMember(header, nullptr);
             }
             if (!file_.Seek(header.nextBlock)) break;
         }
-        end = block == BLOCK::SUBBLOCK ? WALKEND::SUBBLOCK : WALKEND::END;
+        end = kind == BLOCK::SUBBLOCK ? WALKEND::SUBBLOCK : WALKEND::END;
     }
+    free(block.data);
     End();
     return end;
 }
@@ -257,10 +267,11 @@ bool ARCHIVEREADER::ReadBlockData(const BLOCKVIEW& block, std::vector<uint8_t>* 
 
 // ---- one member -------------------------------------------------------------
 
-// Decodes (or passes over) the member whose header was just read. When wanted,
-// *data receives its checked bytes.
-MEMBERRESULT ARCHIVEREADER::ProcessMember(const MEMBERHEADER& header, bool wanted, uint8_t** data,
-                                          int32_t* count) {
+// Decodes (or passes over) the member whose header was just read. When wanted
+// (block not null) its bytes are checked, and kept in block->data when
+// block->keep says so.
+MEMBERRESULT ARCHIVEREADER::ProcessMember(const MEMBERHEADER& header, MEMBERBLOCK* block) {
+    bool wanted = block != nullptr;
     if (header.version < kMinVersion || header.version > kMaxVersion)
         return MEMBERRESULT::BAD_VERSION;
     MEMBERRESULT sizes = CheckSizes(header, wanted);
@@ -271,8 +282,8 @@ MEMBERRESULT ARCHIVEREADER::ProcessMember(const MEMBERHEADER& header, bool wante
     UNPACKOUTPUT output;
     if (wanted) {
         // Not cleared: a member counts as extracted only when every byte was written.
-        output.data = (uint8_t*)malloc((size_t)header.unpackedSize + 1);
-        if (!output.data) return MEMBERRESULT::NO_MEMORY;
+        if (block->keep && !block->Reserve((size_t)header.unpackedSize + 1)) return MEMBERRESULT::NO_MEMORY;
+        output.data = block->keep ? block->data : nullptr;
         output.size = header.unpackedSize;
     }
     SetUpCipher(header);
@@ -291,14 +302,17 @@ MEMBERRESULT ARCHIVEREADER::ProcessMember(const MEMBERHEADER& header, bool wante
     }
     encryptionVersion_ = 0;
     if (!wanted) return complete ? MEMBERRESULT::OK : MEMBERRESULT::CRC_MISMATCH;
-    if (!complete || output.count != output.size ||
-        Crc32(output.data, (size_t)output.size) != header.crc) {
-        free(output.data);
+    if (!complete || output.count != output.size || output.Crc() != header.crc)
         return MEMBERRESULT::CRC_MISMATCH;
-    }
-    *data = output.data;
-    *count = (int32_t)output.count;
     return MEMBERRESULT::OK;
+}
+
+bool ARCHIVEREADER::MEMBERBLOCK::Reserve(size_t size) {
+    if (capacity >= size) return true;
+    free(data);
+    data = (uint8_t*)malloc(size);
+    capacity = data ? size : 0;
+    return data != nullptr;
 }
 
 // Refuses sizes that no packed data of this length could produce, before
@@ -324,29 +338,27 @@ void ARCHIVEREADER::SetUpCipher(const MEMBERHEADER& header) {
     encryptionVersion_ = header.version;
 }
 
-// A stored member: min(unpacked, packed) bytes copied as they are read. An
-// encrypted one goes through whole cipher blocks, so that a last block the
-// member only partly fills is decrypted from its real bytes and nothing is
-// written past the output block.
+// A stored member: min(unpacked, packed) bytes copied as they are read, their
+// CRC taken piece by piece. An encrypted one goes through whole cipher blocks,
+// so that a last block the member only partly fills is decrypted from its real
+// bytes and nothing is written past the output block; a member that is only
+// checked goes through the same buffer.
 void ARCHIVEREADER::CopyStored(const MEMBERHEADER& header, UNPACKOUTPUT* output) {
     int64_t wanted = std::min<int64_t>(header.unpackedSize, header.packedSize);
     bool decrypting = encryptionVersion_ >= kCipherVersion;
+    bool direct = !decrypting && output->data;
     MEMBERSOURCE source(&file_, header.packedSize, decrypting ? &cipher_ : nullptr);
-    std::vector<uint8_t> chunk(decrypting ? kStoredChunk : 0);
+    std::vector<uint8_t> chunk(direct ? 0 : kStoredChunk);
     while (output->count < wanted) {
         int32_t part = (int32_t)std::min<int64_t>(kStoredChunk, wanted - output->count);
-        if (!decrypting) {
-            int32_t got = source.Read(output->data + output->count, part);
-            if (got <= 0) return;
-            output->count += got;
-            continue;
-        }
-        int32_t blocks = (part + kCipherBlock - 1) & ~(kCipherBlock - 1);
-        int32_t got = source.Read(chunk.data(), blocks);
+        uint8_t* piece = direct ? output->data + output->count : chunk.data();
+        int32_t asked = decrypting ? (part + kCipherBlock - 1) & ~(kCipherBlock - 1) : part;
+        int32_t got = source.Read(piece, asked);
         if (got <= 0) return;
         int32_t used = std::min(got, part);
-        memcpy(output->data + output->count, chunk.data(), (size_t)used);
+        output->crcState = Crc32Update(output->crcState, piece, (size_t)used);
+        if (!direct && output->data) memcpy(output->data + output->count, piece, (size_t)used);
         output->count += used;
-        if (got < blocks) return;
+        if (decrypting && got < asked) return;
     }
 }

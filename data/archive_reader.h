@@ -67,6 +67,10 @@ enum class MEMBERRESULT {
     CRC_MISMATCH,  // damaged data or a wrong password
 };
 
+// Whether a walk hands out each member's bytes or only checks them (a test of
+// the archive needs no block to hold them).
+enum class MEMBERBYTES { KEPT, CHECKED };
+
 // The archive as a whole, for the tool's listing.
 struct ARCHIVEINFO {
     bool scrambled = false;
@@ -122,10 +126,13 @@ public:
     // For tools: the same walk, but only the members wanted says yes to reach
     // visit. In a solid archive the others are still decoded, without output, so
     // that the stream stays in step; in a plain one they are skipped unread.
+    // With MEMBERBYTES::CHECKED the bytes are checked but not kept: visit gets
+    // null data and the member's size as count.
     WALKEND ExtractEach(const char* archive, const char* password,
                         const std::function<bool(const MEMBERHEADER&)>& wanted,
                         const std::function<void(const MEMBERHEADER&, const uint8_t* data,
-                                                 int32_t count, MEMBERRESULT result)>& visit);
+                                                 int32_t count, MEMBERRESULT result)>& visit,
+                        MEMBERBYTES bytes = MEMBERBYTES::KEPT);
 
     // For tools: the whole main header (*mainHeader) and then every block in
     // order with its whole header, past subblocks too, until the blocks end or
@@ -148,8 +155,14 @@ private:
     bool Recognise();
     BLOCK ReadNextFileHeader(MEMBERHEADER* header);
     bool ReadBlockAt(int64_t blockStart, MEMBERHEADER* header);
-    MEMBERRESULT ProcessMember(const MEMBERHEADER& header, bool wanted, uint8_t** data,
-                               int32_t* count);
+    // Where a wanted member's bytes go: a malloc block that a walk reuses.
+    struct MEMBERBLOCK {
+        bool keep = true;  // false: the bytes are checked, not kept
+        uint8_t* data = nullptr;
+        size_t capacity = 0;
+        bool Reserve(size_t size);
+    };
+    MEMBERRESULT ProcessMember(const MEMBERHEADER& header, MEMBERBLOCK* block);
     MEMBERRESULT CheckSizes(const MEMBERHEADER& header, bool wanted) const;
     void SetUpCipher(const MEMBERHEADER& header);
     void CopyStored(const MEMBERHEADER& header, UNPACKOUTPUT* output);

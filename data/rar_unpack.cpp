@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/crc32.h"
+
 using namespace rar;
 
 namespace {
@@ -275,9 +277,11 @@ void RARUNPACK::Flush() {
         if (output_->count + firstPart + secondPart > output_->size) {
             remaining_ = -1;  // the member would overrun its size: stop, write nothing
         } else {
+            output_->crcState = Crc32Update(output_->crcState, window_ + from, firstPart);
+            output_->crcState = Crc32Update(output_->crcState, window_, secondPart);
             // An empty member may come with no block at all: copy only bytes.
-            if (firstPart) memcpy(output_->data + output_->count, window_ + from, firstPart);
-            if (secondPart) memcpy(output_->data + output_->count + firstPart, window_, secondPart);
+            if (output_->data && firstPart) memcpy(output_->data + output_->count, window_ + from, firstPart);
+            if (output_->data && secondPart) memcpy(output_->data + output_->count + firstPart, window_, secondPart);
             output_->count += firstPart + secondPart;
         }
     }

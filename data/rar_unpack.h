@@ -18,11 +18,15 @@
 struct BITREADER;
 struct FASTRUN;
 
-// Where the requested member's bytes go.
+// Where the requested member's bytes go, and their running CRC-32, taken as
+// they leave the window (while they are still in the cache).
 struct UNPACKOUTPUT {
-    uint8_t* data = nullptr;  // room for size bytes
+    uint8_t* data = nullptr;  // room for size bytes; null to check the bytes only
     int64_t size = 0;
-    int64_t count = 0;        // bytes written so far
+    int64_t count = 0;        // bytes produced so far
+    uint32_t crcState = 0xFFFFFFFF;  // Crc32Update's state over those bytes
+
+    uint32_t Crc() const { return ~crcState; }
 };
 
 class RARUNPACK {
@@ -41,7 +45,8 @@ public:
 
     // Decodes one member of unpackedSize bytes. With output null the member is
     // decoded only for its effect on the state (an earlier member of a solid
-    // archive). False when its packed data ran out before its size was reached:
+    // archive); with output->data null its bytes are counted and checksummed
+    // but not kept. False when its packed data ran out before its size was reached:
     // decoding stopped there (the output holds fewer bytes than asked for).
     // Other damage shows only in the caller's CRC check.
     bool DecodeMember(int64_t unpackedSize, bool solidContinuation, PACKEDSOURCE* source,

@@ -144,12 +144,15 @@ bool DecodeArchive(const std::string& archive) {
 }
 
 // zlib inflating every file, the packed bytes fed and the output taken in 32 KB
-// pieces, as a streaming reader would.
+// pieces, as a streaming reader would. Like our reader's walk it writes every
+// file into one block, allocated once, so that neither side pays for fresh pages.
 bool InflateStreamed(const CORPUS& corpus) {
     constexpr size_t kPiece = 32768;
+    static std::vector<uint8_t> out;
     for (size_t i = 0; i < corpus.files.size(); i++) {
         const std::vector<uint8_t>& packed = corpus.zlib[i];
-        std::vector<uint8_t> out(corpus.files[i].bytes.size());
+        size_t size = corpus.files[i].bytes.size();
+        if (out.size() < size) out.resize(size);
         z_stream stream{};
         if (inflateInit(&stream) != Z_OK) return false;
         size_t in = 0, produced = 0;
@@ -160,14 +163,14 @@ bool InflateStreamed(const CORPUS& corpus) {
                 stream.avail_in = (uInt)std::min(kPiece, packed.size() - in);
                 in += stream.avail_in;
             }
-            uInt room = (uInt)std::min(kPiece, out.size() - produced);
+            uInt room = (uInt)std::min(kPiece, size - produced);
             stream.next_out = out.data() + produced;
             stream.avail_out = room;
             status = inflate(&stream, Z_NO_FLUSH);
             produced += room - stream.avail_out;
         }
         inflateEnd(&stream);
-        if (status != Z_STREAM_END || produced != out.size()) return false;
+        if (status != Z_STREAM_END || produced != size) return false;
     }
     return true;
 }

@@ -55,6 +55,15 @@ std::string Build(const MODE& mode, const std::vector<CONTENTFILE>& files) {
     return path;
 }
 
+std::map<std::string, MEMBERHEADER> Listing(const std::string& path) {
+    std::map<std::string, MEMBERHEADER> members;
+    ARCHIVEINFO info;
+    TheArchiveReader().SetScrambleConstant(0x4D);
+    TheArchiveReader().List(path.c_str(), &info,
+                            [&](const MEMBERHEADER& header) { members[header.name] = header; });
+    return members;
+}
+
 class RoundTrip : public testing::TestWithParam<MODE> {};
 
 TEST_P(RoundTrip, EveryMemberReadsBackBitExact) {
@@ -94,6 +103,54 @@ TEST_P(RoundTrip, EveryMemberReadsBackBitExact) {
     EXPECT_EQ(visited, files.size());
 }
 
+// What a walk that only checks the bytes reports for each member: the result,
+// and the count with no data.
+std::map<std::string, MEMBERRESULT> WalkResults(const std::string& path, const char* password, MEMBERBYTES bytes) {
+    std::map<std::string, MEMBERRESULT> results;
+    TheArchiveReader().SetScrambleConstant(0x4D);
+    TheArchiveReader().ExtractEach(
+        path.c_str(), password, [](const MEMBERHEADER&) { return true; },
+        [&](const MEMBERHEADER& header, const uint8_t* data, int32_t count, MEMBERRESULT result) {
+            results[header.name] = result;
+            if (bytes == MEMBERBYTES::CHECKED) {
+                EXPECT_EQ(data, nullptr) << header.name;
+                EXPECT_EQ(count, result == MEMBERRESULT::OK && !header.IsDirectory() ? (int32_t)header.unpackedSize : 0)
+                    << header.name;
+            }
+        },
+        bytes);
+    return results;
+}
+
+// A walk that checks the bytes without keeping them (a test of the archive)
+// passes what a walk that keeps them passes, and fails what it fails: here
+// every member, then the same archive with one byte of each member's packed
+// data changed.
+TEST_P(RoundTrip, CheckingWithoutKeepingAgreesWithKeeping) {
+    const MODE& mode = GetParam();
+    std::vector<CONTENTFILE> files = MixedContent();
+    std::string path = Build(mode, files);
+    const char* password = mode.password[0] ? mode.password : nullptr;
+    std::map<std::string, MEMBERRESULT> checked = WalkResults(path, password, MEMBERBYTES::CHECKED);
+    EXPECT_EQ(checked.size(), files.size());
+    for (const auto& [name, result] : checked) EXPECT_EQ(result, MEMBERRESULT::OK) << name;
+
+    // Only members of some size are damaged: the packed bytes of a tiny member
+    // in a solid archive may carry nothing it needs.
+    BYTES damaged = ReadWhole(path);
+    std::vector<std::string> changed;
+    for (const auto& [name, header] : Listing(path)) {
+        if (header.unpackedSize < 1000) continue;
+        damaged[(size_t)(header.blockStart + header.headerSize + header.packedSize / 2)] ^= 0x20;
+        changed.push_back(name);
+    }
+    std::string damagedPath = WriteTemp(std::string("damaged-") + mode.name + ".rar", damaged);
+    std::map<std::string, MEMBERRESULT> kept = WalkResults(damagedPath, password, MEMBERBYTES::KEPT);
+    checked = WalkResults(damagedPath, password, MEMBERBYTES::CHECKED);
+    EXPECT_EQ(checked, kept);
+    for (const std::string& name : changed) EXPECT_EQ(checked[name], MEMBERRESULT::CRC_MISMATCH) << name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Ork, RoundTrip,
     testing::Values(MODE{"Stored", 0, MULTIMEDIA::NEVER, false, "", false},
@@ -114,15 +171,6 @@ INSTANTIATE_TEST_SUITE_P(
                     MODE{"Scrambled", 3, MULTIMEDIA::NEVER, false, "", true},
                     MODE{"Everything", 5, MULTIMEDIA::ALWAYS, true, "sixteen chars!!!", true}),
     [](const testing::TestParamInfo<MODE>& info) { return info.param.name; });
-
-std::map<std::string, MEMBERHEADER> Listing(const std::string& path) {
-    std::map<std::string, MEMBERHEADER> members;
-    ARCHIVEINFO info;
-    TheArchiveReader().SetScrambleConstant(0x4D);
-    TheArchiveReader().List(path.c_str(), &info,
-                            [&](const MEMBERHEADER& header) { members[header.name] = header; });
-    return members;
-}
 
 TEST(Ork, SolidMembersReferBackIntoEarlierOnes) {
     std::string path = Build(MODE{"BackReference", 3, MULTIMEDIA::NEVER, true, "", false}, MixedContent());

@@ -33,6 +33,8 @@ protected:
     virtual bool Deliver(const CATALOGUEMEMBER& member, const uint8_t* data, int32_t count) = 0;
     virtual void Finish() {}
     virtual bool Prepare() { return true; }
+    // Whether Deliver needs the bytes or only their check.
+    virtual MEMBERBYTES Bytes() const { return MEMBERBYTES::KEPT; }
     void Fail(const std::string& message) {
         progress_->Clear();
         Complain(message);
@@ -102,7 +104,8 @@ int MEMBERWALK::Run() {
                 return;
             }
             if (Deliver(member, data, count) && !header.IsDirectory()) handled_++;
-        });
+        },
+        Bytes());
     progress_->Clear();
     Finish();
     for (const std::string& missing : selection_.Unmatched()) Fail("no member matches " + missing);
@@ -121,6 +124,7 @@ public:
     using MEMBERWALK::MEMBERWALK;
 
 protected:
+    MEMBERBYTES Bytes() const override { return MEMBERBYTES::CHECKED; }
     bool Deliver(const CATALOGUEMEMBER& member, const uint8_t*, int32_t) override {
         if (member.header.IsDirectory()) return true;
         progress_->Clear();
