@@ -56,22 +56,8 @@ struct AUDIOPREDICTOR {
         return (uint32_t)(prediction - byte) & 0xFF;
     }
 
-private:
-    static LANES Absolute(LANES v) {
-        LANES sign = v >> 31;
-        return (v ^ sign) - sign;
-    }
-
-    void AccumulateErrors(int32_t error, int32_t channelDelta) {
-        LANES deltas = {delta[0], delta[1], delta[2], delta[3]};
-        LANES errors = {error, error, error, error};
-        errorSum += (uint32_t)abs(error);
-        errorBelow += Absolute(errors - deltas);
-        errorAbove += Absolute(errors + deltas);
-        errorBelowT += (uint32_t)abs(error - channelDelta);
-        errorAboveT += (uint32_t)abs(error + channelDelta);
-    }
-
+    // Moves the weight whose error sum is lowest one step toward it and starts
+    // new sums; Apply calls it every 32 bytes.
     void AdaptWeights() {
         // The eleven sums in the order that breaks ties: the lowest index wins.
         uint32_t sums[11] = {errorSum};
@@ -100,5 +86,21 @@ private:
         } else {
             if (k < 16) k++;
         }
+    }
+
+private:
+    static LANES Absolute(LANES v) {
+        LANES sign = v >> 31;
+        return (v ^ sign) - sign;
+    }
+
+    void AccumulateErrors(int32_t error, int32_t channelDelta) {
+        LANES deltas = {delta[0], delta[1], delta[2], delta[3]};
+        LANES errors = {error, error, error, error};
+        errorSum += (uint32_t)abs(error);
+        errorBelow += Absolute(errors - deltas);
+        errorAbove += Absolute(errors + deltas);
+        errorBelowT += (uint32_t)abs(error - channelDelta);
+        errorAboveT += (uint32_t)abs(error + channelDelta);
     }
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/rar_audio_lanes.h"
 #include "data/rar_bitreader.h"
 #include "data/rar_unpack.h"
 
@@ -109,6 +110,61 @@ constexpr uint32_t kLimitReached = 0x10000;  // no entry has this value
     *out = o;
     return entry;
 }
+
+#ifdef QUILLON_AUDIO_LANES
+// Multimedia symbols a group at a time (one per channel, channel 0 first),
+// with the channels' predictors side by side, while a whole group may start:
+// before outEnd and at a bit offset of at most lastStart for its last code. A
+// group whose codes include a long one or the table switch is left unread.
+template <int kChannels>
+void TakeAudioGroups(BITREADER* reader, const uint16_t* const* tables, AUDIOPREDICTOR* predictor,
+                     int32_t* channelDelta, uint8_t** out, const uint8_t* outEnd, int64_t lastStart) {
+    typedef AUDIOLANES<kChannels> LANES;
+    if (!LANES::InStep(predictor)) return;
+    LANES lanes;
+    lanes.Load(predictor);
+    BITREADER r = *reader;
+    uint8_t* o = *out;
+    int32_t delta = *channelDelta;
+    constexpr int kLastCodeAfter = (kChannels - 1) * DECODETABLE::kFastBits;
+    while (outEnd - o >= kChannels && r.BitOffset() + kLastCodeAfter <= lastStart) {
+        r.Fill();  // room for the group's codes: at most 4 of kFastBits
+        BITREADER groupStart = r;
+        uint32_t deltas[kChannels];
+        bool ordinary = true;
+        for (int c = 0; c < kChannels && ordinary; c++) {
+            uint32_t entry = tables[c][r.bits >> (64 - DECODETABLE::kFastBits)];
+            ordinary = entry && DECODETABLE::EntrySymbol(entry) != (uint32_t)kAudioNewTables;
+            r.SkipEntry(entry);
+            deltas[c] = DECODETABLE::EntrySymbol(entry);
+        }
+        if (!ordinary) {
+            r = groupStart;
+            break;
+        }
+        if (lanes.Step(deltas, &delta, o)) {
+            lanes.Store(predictor);
+            for (int c = 0; c < kChannels; c++) predictor[c].AdaptWeights();
+            lanes.Load(predictor);
+        }
+        o += kChannels;
+    }
+    lanes.Store(predictor);
+    *reader = r;
+    *out = o;
+    *channelDelta = delta;
+}
+
+void TakeAudioGroups(int channels, BITREADER* reader, const uint16_t* const* tables, AUDIOPREDICTOR* predictor,
+                     int32_t* channelDelta, uint8_t** out, const uint8_t* outEnd, int64_t lastStart) {
+    switch (channels) {
+        case 1: return TakeAudioGroups<1>(reader, tables, predictor, channelDelta, out, outEnd, lastStart);
+        case 2: return TakeAudioGroups<2>(reader, tables, predictor, channelDelta, out, outEnd, lastStart);
+        case 3: return TakeAudioGroups<3>(reader, tables, predictor, channelDelta, out, outEnd, lastStart);
+        case 4: return TakeAudioGroups<4>(reader, tables, predictor, channelDelta, out, outEnd, lastStart);
+    }
+}
+#endif
 }  // namespace
 
 FASTRUN RARUNPACK::StartRun(uint32_t longest) const {
@@ -180,6 +236,16 @@ uint32_t RARUNPACK::DecodeAudioRun() {
         }
     };
     uint32_t deltas[kCodesPerFill];
+#ifdef QUILLON_AUDIO_LANES
+    // One symbol at a time up to the start of a group, then whole groups; the
+    // loops below finish what they leave.
+    while (symbol == kNoSymbol && channel != 0 && out < outEnd && reader.BitOffset() <= run.lastStart) {
+        if (reader.available < DECODETABLE::kFastBits) reader.Fill();
+        predict(read(1, deltas), deltas);
+    }
+    if (symbol == kNoSymbol && channel == 0)
+        TakeAudioGroups(channels, &reader, tables, predictor, &channelDelta, &out, outEnd, run.lastStart);
+#endif
     while (symbol == kNoSymbol && outEnd - out >= kCodesPerFill &&
            reader.BitOffset() + kGroupBits <= run.lastStart) {
         reader.Fill();

@@ -134,6 +134,36 @@ std::vector<STREAMMEMBER> AudioDeltas(int (*lengthOf)(int delta), int channels, 
     return {{stream.Finish(), count, false, true}};
 }
 
+// One multimedia member whose table sets change the channel count: after a
+// change the channels' predictors have seen different numbers of bytes, and
+// the next group may start at any channel. Deltas cluster near zero, as real
+// sound's do, so that the weights move.
+std::vector<STREAMMEMBER> ChangingChannels() {
+    STREAM stream;
+    uint32_t seed = 17;
+    int64_t count = 0;
+    int channel = 0;  // the channel whose table codes the next symbol
+    std::vector<uint8_t> lengths;
+    const int kSets[][2] = {{4, 1003}, {3, 777}, {1, 500}, {2, 999}, {4, 3001}, {2, 64}, {3, 2000}};
+    for (const auto& set : kSets) {
+        int channels = set[0];
+        if (!lengths.empty()) stream.Code(lengths, 257 * channel, 257, 256);  // the switch
+        if (channel >= channels) channel = 0;
+        // Every delta and the switch get a code.
+        lengths.assign(257 * channels, 9);
+        for (int c = 0; c < channels; c++)
+            for (int delta : {0, 1, 255}) lengths[257 * c + delta] = 3;
+        stream.AudioTables(channels, lengths);
+        for (int i = 0; i < set[1]; i++, count++) {
+            uint32_t roll = Next(&seed);
+            int delta = roll % 4 != 0 ? (int)(roll >> 4) % 3 : (int)(roll >> 4) % 256;
+            stream.Code(lengths, 257 * channel, 257, delta == 2 ? 255 : delta);
+            channel = (channel + 1) % channels;
+        }
+    }
+    return {{stream.Finish(), count, false, true}};
+}
+
 struct PATHCASE {
     const char* name;
     std::vector<STREAMMEMBER> (*make)();
@@ -187,6 +217,9 @@ const PATHCASE kCases[] = {
     // Codes too long for the fast tables, among short ones.
     {"LongLiteralCodes", [] { return Literals([](int literal) { return literal < 128 ? 9 : literal < 192 ? 11 : 15; }, 12000); }},
     {"TenBitMultimediaCodes", [] { return AudioDeltas([](int) { return 10; }, 4, 12000); }},
+    {"OneChannel", [] { return AudioDeltas([](int) { return 8; }, 1, 12000); }},
+    {"TwoChannels", [] { return AudioDeltas([](int) { return 8; }, 2, 12001); }},
+    {"ChangingChannelCounts", ChangingChannels},
     {"LongMultimediaCodes",
      [] { return AudioDeltas([](int delta) { return delta < 128 ? 9 : delta < 192 ? 11 : 15; }, 3, 12000); }},
     {"RandomBytes",
