@@ -5,8 +5,11 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <cstdio>
 #include <ctime>
+#include <set>
 
+#include "data/archive_reader.h"
 #include "tests/data/content_set.h"
 #include "tests/data/ork_run.h"
 
@@ -244,3 +247,78 @@ INSTANTIATE_TEST_SUITE_P(
         NAMECASE{"UnmappableBytes", "\xff\xfe.txt", 0, "--charset UTF-8", "\ufffd\ufffd.txt"}),
     [](const testing::TestParamInfo<NAMECASE>& info) { return info.param.name; });
 }  // namespace
+
+namespace {
+// Thirty members of a plain archive, large and small mixed, with one damaged
+// in the middle: whatever order the readers decode them in, t and x report
+// and write them in the archive's order.
+struct ORDERED {
+    std::string archive;
+    std::vector<CONTENTFILE> files;
+    size_t damaged = 13;
+};
+
+const ORDERED& OrderedArchive() {
+    static ORDERED ordered;
+    if (!ordered.archive.empty()) return ordered;
+    uint32_t seed = 29;
+    auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 9; };
+    for (int i = 0; i < 30; i++) {
+        size_t size = i % 5 == 0 ? 300000 : 100 + next() % 5000;
+        BYTES bytes(size);
+        for (uint8_t& b : bytes) b = (uint8_t)("ordered members "[next() % 16] + (next() % 7 == 0));
+        char name[16];
+        snprintf(name, sizeof name, "m%02d.bin", i);
+        ordered.files.push_back({name, bytes});
+    }
+    WRITEOPTIONS options;
+    options.level = 3;
+    std::string path = PackContent(ordered.files, options, ScratchPath("ordered.ork"));
+    BYTES archive = ReadWhole(path);
+    ARCHIVEINFO info;
+    TheArchiveReader().List(path.c_str(), &info, [&](const MEMBERHEADER& header) {
+        if (header.name == ordered.files[ordered.damaged].name)
+            archive[(size_t)(header.blockStart + header.headerSize + header.packedSize / 2)] ^= 0x10;
+    });
+    ordered.archive = WriteTemp("ordered-damaged.ork", archive);
+    return ordered;
+}
+}  // namespace
+
+TEST(OrkExtract, MembersOfAPlainArchiveAreReportedInTheirOrder) {
+    const ORDERED& ordered = OrderedArchive();
+    std::string expected;
+    for (size_t i = 0; i < ordered.files.size(); i++)
+        if (i != ordered.damaged) expected += "OK  " + ordered.files[i].name + "\n";
+    RUN run = RunOrk(kOrk + " t " + ordered.archive);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, expected);
+    EXPECT_NE(run.err.find(ordered.files[ordered.damaged].name), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("1 member failed"), std::string::npos) << run.err;
+}
+
+TEST(OrkExtract, MembersOfAPlainArchiveAreWrittenInTheirOrder) {
+    const ORDERED& ordered = OrderedArchive();
+    std::string out = NewFolder("ordered");
+    const std::set<size_t> existing = {2, 20};
+    for (size_t i : existing) WriteFileAt(out + "/" + ordered.files[i].name, Bytes("mine"));
+    RUN run = RunOrk(kOrk + " x -n " + ordered.archive, out);
+    EXPECT_EQ(run.exitCode, 1);
+    std::string expected;
+    for (size_t i = 0; i < ordered.files.size(); i++) {
+        const CONTENTFILE& file = ordered.files[i];
+        if (i == ordered.damaged) {
+            EXPECT_FALSE(Exists(out + "/" + file.name));
+            continue;
+        }
+        if (existing.count(i)) {
+            expected += "kept     " + file.name + " (it exists)\n";
+            EXPECT_EQ(ReadWhole(out + "/" + file.name), Bytes("mine"));
+        } else {
+            expected += file.name + "\n";
+            EXPECT_EQ(ReadWhole(out + "/" + file.name), file.bytes) << file.name;
+        }
+    }
+    EXPECT_EQ(run.out, expected);
+    EXPECT_NE(run.err.find("1 member failed"), std::string::npos) << run.err;
+}

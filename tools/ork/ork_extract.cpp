@@ -1,12 +1,18 @@
 // ork t and ork x: the chosen members decoded by the engine's own reader
 // (ARCHIVEREADER::ExtractEach), so what they accept is exactly what the demo
 // accepts; checked by CRC, and for x written under the extraction folder with
-// their times and read-only bit.
+// their times and read-only bit. The members of a plain (not solid) archive
+// are independent, so two readers decode them side by side; either way they
+// are delivered in the archive's order.
 #include <unistd.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "engine/settings.h"
 #include "tools/ork/archive_catalogue.h"
@@ -53,9 +59,127 @@ protected:
 
 private:
     bool Choose(const CATALOGUEMEMBER& member);
+    bool SideBySide() const;
+    void WalkInOrder(const std::string& password, uint64_t* done);
+    void WalkSideBySide(const std::string& password, uint64_t* done);
+    void Visit(const MEMBERHEADER& header, const uint8_t* data, int32_t count, MEMBERRESULT result,
+               uint64_t* done);
     std::map<int64_t, const CATALOGUEMEMBER*> byPosition_;
     std::map<int64_t, bool> chosen_;
 };
+
+// Two readers pay off when the members are independent (not solid) and there
+// are at least two to decode on at least two cores.
+bool MEMBERWALK::SideBySide() const {
+    if (catalogue_.info.solid || std::thread::hardware_concurrency() < 2) return false;
+    int withData = 0;
+    for (const CATALOGUEMEMBER& member : catalogue_.members) {
+        auto chosen = chosen_.find(member.header.blockStart);
+        withData += chosen != chosen_.end() && chosen->second && !member.header.IsDirectory();
+    }
+    return withData >= 2;
+}
+
+void MEMBERWALK::WalkInOrder(const std::string& password, uint64_t* done) {
+    ARCHIVEREADER& reader = TheArchiveReader();
+    reader.SetScrambleConstant(ScrambleConstant());
+    reader.ExtractEach(
+        archive_.c_str(), password.c_str(),
+        [&](const MEMBERHEADER& header) {
+            bool wanted = !stopped_ && chosen_[header.blockStart];
+            auto found = byPosition_.find(header.blockStart);
+            if (wanted && found != byPosition_.end()) progress_->Update(*done, Printable(found->second->name.shown));
+            return wanted;
+        },
+        [&](const MEMBERHEADER& header, const uint8_t* data, int32_t count, MEMBERRESULT result) {
+            Visit(header, data, count, result, done);
+        },
+        Bytes());
+}
+
+// Each reader walks the whole archive and claims every chosen member the other
+// has not claimed yet, so the faster one takes more. Members are delivered in
+// the archive's order: one decoded ahead of its turn is kept (its bytes
+// copied, up to kAheadBytes of them) until every chosen member before it has
+// been delivered, and a reader whose member would exceed that waits for its
+// turn. The output is the same as one reader's, only sooner.
+void MEMBERWALK::WalkSideBySide(const std::string& password, uint64_t* done) {
+    constexpr size_t kAheadBytes = 64u << 20;
+    struct AHEAD {
+        MEMBERHEADER header;
+        MEMBERRESULT result;
+        bool withData;
+        std::vector<uint8_t> bytes;
+    };
+    std::map<int64_t, size_t> places;  // a chosen member's block -> its place among them
+    for (const auto& [position, chosen] : chosen_)
+        if (chosen) places.emplace(position, places.size());
+    std::unique_ptr<std::atomic<bool>[]> claimed(new std::atomic<bool>[places.size()]());
+    std::mutex lock;
+    std::condition_variable turn;
+    size_t next = 0;  // the place of the next member to deliver
+    std::map<size_t, AHEAD> ahead;
+    size_t aheadBytes = 0;
+    // Under the lock: one member at its turn, then those kept that follow it.
+    auto deliver = [&](const MEMBERHEADER& header, const uint8_t* data, int32_t count, MEMBERRESULT result) {
+        auto found = byPosition_.find(header.blockStart);
+        if (found != byPosition_.end()) progress_->Update(*done, Printable(found->second->name.shown));
+        Visit(header, data, count, result, done);
+        next++;
+        for (auto kept = ahead.find(next); kept != ahead.end() && !stopped_; kept = ahead.find(next)) {
+            AHEAD member = std::move(kept->second);
+            ahead.erase(kept);
+            aheadBytes -= member.bytes.size();
+            Visit(member.header, member.withData ? member.bytes.data() : nullptr, (int32_t)member.bytes.size(),
+                  member.result, done);
+            next++;
+        }
+        turn.notify_all();
+    };
+    auto walk = [&] {
+        ARCHIVEREADER reader;
+        reader.SetScrambleConstant(ScrambleConstant());
+        reader.ExtractEach(
+            archive_.c_str(), password.c_str(),
+            [&](const MEMBERHEADER& header) {
+                auto place = places.find(header.blockStart);
+                if (place == places.end() || claimed[place->second].exchange(true)) return false;
+                std::lock_guard<std::mutex> hold(lock);
+                return !stopped_;
+            },
+            [&](const MEMBERHEADER& header, const uint8_t* data, int32_t count, MEMBERRESULT result) {
+                size_t place = places.at(header.blockStart);
+                std::unique_lock<std::mutex> hold(lock);
+                size_t size = data ? (size_t)count : 0;
+                if (place != next && !stopped_ && aheadBytes + size <= kAheadBytes) {
+                    AHEAD& member = ahead[place];
+                    member = AHEAD{header, result, data != nullptr, std::vector<uint8_t>(data, data + size)};
+                    aheadBytes += size;
+                    return;
+                }
+                // Once stopped nothing more is delivered, and nobody waits.
+                turn.wait(hold, [&] { return next == place || stopped_; });
+                if (!stopped_) deliver(header, data, count, result);
+            },
+            Bytes());
+    };
+    std::thread other(walk);
+    walk();
+    other.join();
+}
+
+void MEMBERWALK::Visit(const MEMBERHEADER& header, const uint8_t* data, int32_t count, MEMBERRESULT result,
+                       uint64_t* done) {
+    auto found = byPosition_.find(header.blockStart);
+    if (found == byPosition_.end()) return;
+    const CATALOGUEMEMBER& member = *found->second;
+    *done += header.unpackedSize;
+    if (result != MEMBERRESULT::OK) {
+        Fail(FailureMessage(member, result, options_.passwordGiven));
+        return;
+    }
+    if (Deliver(member, data, count) && !header.IsDirectory()) handled_++;
+}
 
 bool MEMBERWALK::Choose(const CATALOGUEMEMBER& member) {
     if (!selection_.Chosen(member.name.shown)) return false;
@@ -84,28 +208,10 @@ int MEMBERWALK::Run() {
     for (const CATALOGUEMEMBER& member : catalogue_.members) chosen_[member.header.blockStart] = Choose(member);
     uint64_t done = 0;
     std::string password = options_.passwordGiven ? options_.password : ArchivePassword();
-    ARCHIVEREADER& reader = TheArchiveReader();
-    reader.SetScrambleConstant(ScrambleConstant());
-    reader.ExtractEach(
-        archive_.c_str(), password.c_str(),
-        [&](const MEMBERHEADER& header) {
-            bool wanted = !stopped_ && chosen_[header.blockStart];
-            auto found = byPosition_.find(header.blockStart);
-            if (wanted && found != byPosition_.end()) progress_->Update(done, Printable(found->second->name.shown));
-            return wanted;
-        },
-        [&](const MEMBERHEADER& header, const uint8_t* data, int32_t count, MEMBERRESULT result) {
-            auto found = byPosition_.find(header.blockStart);
-            if (found == byPosition_.end()) return;
-            const CATALOGUEMEMBER& member = *found->second;
-            done += header.unpackedSize;
-            if (result != MEMBERRESULT::OK) {
-                Fail(FailureMessage(member, result, options_.passwordGiven));
-                return;
-            }
-            if (Deliver(member, data, count) && !header.IsDirectory()) handled_++;
-        },
-        Bytes());
+    if (SideBySide())
+        WalkSideBySide(password, &done);
+    else
+        WalkInOrder(password, &done);
     progress_->Clear();
     Finish();
     for (const std::string& missing : selection_.Unmatched()) Fail("no member matches " + missing);
