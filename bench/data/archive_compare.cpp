@@ -2,7 +2,8 @@
 // our decoder in-process (plain and multimedia archives) against zlib inflating
 // the same files streamed in 32 KB pieces, whole processes (ork t, gzip -dc,
 // zstd -dc, xz -dc, unar) where installed, and our encoder per level against
-// gzip -9, xz -9 and zstd -19 with the packed sizes.
+// gzip -9, xz -9 and zstd -19 with the packed sizes. ork t decodes the members
+// of a plain archive on two threads: its wall time is below its CPU time.
 //
 // The machine is shared, so every contender of a group runs once per round, in
 // turn, and the table shows medians over the rounds: wall time, and CPU time
