@@ -12,15 +12,23 @@
 #include "fuzz/fuzz_support.h"
 
 namespace {
-// Extracts every member; reading the bytes lets the sanitizers see each one.
+// Extracts every member; reading the bytes lets the sanitizers see each one. A
+// walk that only checks the bytes must come to the same results.
 void ExtractAll(ARCHIVEREADER& reader, const char* path, const char* password) {
+    std::vector<MEMBERRESULT> kept, checked;
     reader.ExtractEach(path, password,
-                       [](const MEMBERHEADER&, const uint8_t* data, int32_t count, MEMBERRESULT) {
+                       [&](const MEMBERHEADER&, const uint8_t* data, int32_t count, MEMBERRESULT result) {
                            volatile uint8_t sum = 0;
                            for (int32_t i = 0; data && i < count; i += 4096) sum += data[i];
                            if (data && count > 0) sum += data[count - 1];
                            (void)sum;
+                           kept.push_back(result);
                        });
+    reader.ExtractEach(
+        path, password, [](const MEMBERHEADER&) { return true; },
+        [&](const MEMBERHEADER&, const uint8_t*, int32_t, MEMBERRESULT result) { checked.push_back(result); },
+        MEMBERBYTES::CHECKED);
+    if (kept != checked) abort();
 }
 
 void ExtractFirst(ARCHIVEREADER& reader, const char* path, std::string name) {
