@@ -80,6 +80,9 @@ void ARCHIVEREADER::End() {
     if (unpack_) unpack_->AttachWindow(nullptr);
     file_.Close();
     memset(password_, 0, sizeof password_);
+    cipherSetUp_ = RARCIPHER();
+    cipher_ = RARCIPHER();
+    cipherSetUpReady_ = false;
     encryptionVersion_ = 0;
     solidPlace_ = SOLIDPLACE();
 }
@@ -334,7 +337,13 @@ MEMBERRESULT ARCHIVEREADER::CheckSizes(const MEMBERHEADER& header, bool wanted) 
 void ARCHIVEREADER::SetUpCipher(const MEMBERHEADER& header) {
     encryptionVersion_ = 0;
     if (!password_[0] || !header.IsEncrypted()) return;
-    cipher_.SetUp(password_);
+    // Every member starts from the same set-up, which depends on the password
+    // only and costs as much as decrypting some 100 KB: made once per archive.
+    if (!cipherSetUpReady_) {
+        cipherSetUp_.SetUp(password_);
+        cipherSetUpReady_ = true;
+    }
+    cipher_ = cipherSetUp_;
     encryptionVersion_ = header.version;
 }
 

@@ -190,6 +190,8 @@ private:
     uint8_t* window_ = nullptr;
     std::unique_ptr<RARUNPACK> unpack_;
     RARCIPHER cipher_;
+    RARCIPHER cipherSetUp_;  // the cipher as the password sets it up, before any member
+    bool cipherSetUpReady_ = false;
     int encryptionVersion_ = 0;
     SOLIDPLACE solidPlace_;
     int64_t walksFromTheStart_ = 0;

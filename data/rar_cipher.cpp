@@ -35,7 +35,13 @@ void RARCIPHER::SetUp(const char* password) {
     }
     memcpy(table_, kInitialSubstitution, sizeof table_);
     ShuffleTable(padded, length);
+    SpreadTable();
     for (int i = 0; i < length; i += kCipherBlock) EncryptBlock(padded + i);
+}
+
+void RARCIPHER::SpreadTable() {
+    for (int i = 0; i < 4; i++)
+        for (int x = 0; x < 256; x++) spread_[i][x] = (uint32_t)table_[x] << (8 * i);
 }
 
 void RARCIPHER::ShuffleTable(const uint8_t* password, int length) {
@@ -55,8 +61,8 @@ void RARCIPHER::ShuffleTable(const uint8_t* password, int length) {
 }
 
 uint32_t RARCIPHER::Substitute(uint32_t word) const {
-    return table_[word & 0xFF] | table_[(word >> 8) & 0xFF] << 8 |
-           table_[(word >> 16) & 0xFF] << 16 | (uint32_t)table_[word >> 24] << 24;
+    return spread_[0][word & 0xFF] | spread_[1][(word >> 8) & 0xFF] | spread_[2][(word >> 16) & 0xFF] |
+           spread_[3][word >> 24];
 }
 
 void RARCIPHER::Rounds(uint32_t* a, uint32_t* b, uint32_t* c, uint32_t* d, bool decrypting) const {
@@ -111,5 +117,44 @@ void RARCIPHER::Encrypt(uint8_t* bytes, size_t count) {
 }
 
 void RARCIPHER::Decrypt(uint8_t* bytes, size_t count) {
-    for (size_t i = 0; i + kCipherBlock <= count; i += kCipherBlock) DecryptBlock(bytes + i);
+    size_t i = 0;
+    for (; i + kSideBySide * kCipherBlock <= count; i += kSideBySide * kCipherBlock) DecryptSideBySide(bytes + i);
+    for (; i + kCipherBlock <= count; i += kCipherBlock) DecryptBlock(bytes + i);
+}
+
+// kSideBySide blocks as DecryptBlock decrypts them one after the other: first
+// the keys of each from the ciphertext before it, then the rounds of all in
+// one loop.
+void RARCIPHER::DecryptSideBySide(uint8_t* blocks) {
+    uint32_t keys[kSideBySide][4];
+    for (int n = 0; n < kSideBySide; n++) {
+        memcpy(keys[n], key_, sizeof key_);
+        UpdateKeys(blocks + n * kCipherBlock);
+    }
+    uint32_t a[kSideBySide], b[kSideBySide], c[kSideBySide], d[kSideBySide];
+    for (int n = 0; n < kSideBySide; n++) {
+        const uint8_t* block = blocks + n * kCipherBlock;
+        a[n] = LoadWord(block) ^ keys[n][0];
+        b[n] = LoadWord(block + 4) ^ keys[n][1];
+        c[n] = LoadWord(block + 8) ^ keys[n][2];
+        d[n] = LoadWord(block + 12) ^ keys[n][3];
+    }
+    for (int round = 31; round >= 0; round--) {
+        for (int n = 0; n < kSideBySide; n++) {
+            uint32_t k = keys[n][round & 3];
+            uint32_t nextC = a[n] ^ Substitute((c[n] + RotateLeft(d[n], 11)) ^ k);
+            uint32_t nextD = b[n] ^ Substitute((d[n] ^ RotateLeft(c[n], 17)) + k);
+            a[n] = c[n];
+            b[n] = d[n];
+            c[n] = nextC;
+            d[n] = nextD;
+        }
+    }
+    for (int n = 0; n < kSideBySide; n++) {
+        uint8_t* block = blocks + n * kCipherBlock;
+        StoreWord(block, c[n] ^ keys[n][0]);
+        StoreWord(block + 4, d[n] ^ keys[n][1]);
+        StoreWord(block + 8, a[n] ^ keys[n][2]);
+        StoreWord(block + 12, b[n] ^ keys[n][3]);
+    }
 }

@@ -24,13 +24,21 @@ public:
     void Decrypt(uint8_t* bytes, size_t count);
 
 private:
+    // Blocks decrypted side by side: the keys of each follow from the
+    // ciphertext before it, so their rounds need not wait for one another.
+    static constexpr int kSideBySide = 4;
+
     void ShuffleTable(const uint8_t* password, int length);
+    void SpreadTable();
     uint32_t Substitute(uint32_t word) const;
     void Rounds(uint32_t* a, uint32_t* b, uint32_t* c, uint32_t* d, bool decrypting) const;
     void UpdateKeys(const uint8_t* block);
+    void DecryptSideBySide(uint8_t* blocks);
 
     uint32_t key_[4] = {};
     uint8_t table_[256] = {};
+    // The table once per byte of a word: spread_[i][x] = table_[x] << 8 i.
+    uint32_t spread_[4][256] = {};
 };
 
 // The format's initial substitution table, the permutation every set-up starts

@@ -1,6 +1,8 @@
 // The archive cipher and the CRC-32 it mixes with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 
@@ -78,17 +80,28 @@ TEST(Cipher, KeysFollowTheCiphertextOfEveryEarlierBlock) {
               BYTES(plainAltered.begin() + 16, plainAltered.begin() + 32));
 }
 
+// Blocks are decrypted several at a time where a read holds enough of them;
+// reads of every length up to past two such groups, one block at a time and
+// all at once, give the same bytes.
 TEST(Cipher, OnlyTheOrderOfBlocksMattersNotHowReadsSplitThem) {
     BYTES cipher = Encrypted("password", Pattern(8192));
-    BYTES whole = cipher, split = cipher;
-    RARCIPHER a, b;
+    BYTES whole = cipher;
+    RARCIPHER a;
     a.SetUp("password");
     a.Decrypt(whole.data(), 8192);
-    b.SetUp("password");
-    b.Decrypt(split.data(), 32);
-    b.Decrypt(split.data() + 32, 8160);
-    EXPECT_EQ(whole, split);
     EXPECT_EQ(whole, Pattern(8192));
+    for (size_t blocks = 1; blocks <= 10; blocks++) {
+        BYTES split = cipher;
+        RARCIPHER b;
+        b.SetUp("password");
+        size_t at = 0;
+        for (size_t piece = 1; at < split.size(); piece = piece % blocks + 1) {
+            size_t count = std::min(piece * kCipherBlock, split.size() - at);
+            b.Decrypt(split.data() + at, count);
+            at += count;
+        }
+        EXPECT_EQ(whole, split) << "reads of 1 to " << blocks << " blocks";
+    }
 }
 
 TEST(Crc32, MatchesTheStandardCheckValue) {
