@@ -58,7 +58,9 @@ void CopyInWindow(uint8_t* window, uint32_t to, uint32_t distance, uint32_t leng
     }
     uint8_t* target = window + to;
     const uint8_t* source = window + from;
-    if (from < to ? to - from >= length : from - to >= length) {
+    // Apart when the source ends before the target starts, or (behind it
+    // across the wrap) starts after the target ends.
+    if (distance >= length && distance <= kWindowSize - length) {
         CopyApart(target, source, length);
         return;
     }
@@ -96,7 +98,9 @@ constexpr uint32_t kLimitReached = 0x10000;  // no entry has this value
     };
     // Whole groups while the last literal of a group surely may start.
     bool stopped = false;
-    while (!stopped && outEnd - o >= kCodesPerFill && r.BitOffset() + kGroupBits <= lastStart) {
+    // The bit offset is at most the next byte's times 8.
+    const int64_t groupBytes = (lastStart - kGroupBits) >> 3;
+    while (!stopped && outEnd - o >= kCodesPerFill && r.next - r.start <= groupBytes) {
         r.Fill();
 #pragma GCC unroll 8
         for (int i = 0; i < kCodesPerFill && !stopped; i++) stopped = !take();
