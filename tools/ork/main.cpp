@@ -37,6 +37,8 @@ const char kHelp[] =
     "  t   test: decode the members in memory and check their CRC-32.\n"
     "  x   extract the members (all, or those named) into the current folder or DIR.\n"
     "      \"ork x ARCHIVE DIR\", where DIR names no member, extracts all into DIR.\n"
+    "      t and x decode the members of a plain (not solid) archive on two threads;\n"
+    "      they report and write them in the archive's order all the same.\n"
     "\n"
     "Options:\n"
     "  -f             a: write a new archive, replacing ARCHIVE whatever it held\n"
