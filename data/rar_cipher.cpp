@@ -65,16 +65,20 @@ uint32_t RARCIPHER::Substitute(uint32_t word) const {
            spread_[3][word >> 24];
 }
 
+// One round with key word k.
+inline void RARCIPHER::Round(uint32_t* a, uint32_t* b, uint32_t* c, uint32_t* d, uint32_t k) const {
+    uint32_t nextC = *a ^ Substitute((*c + RotateLeft(*d, 11)) ^ k);
+    uint32_t nextD = *b ^ Substitute((*d ^ RotateLeft(*c, 17)) + k);
+    *a = *c;
+    *b = *d;
+    *c = nextC;
+    *d = nextD;
+}
+
 void RARCIPHER::Rounds(uint32_t* a, uint32_t* b, uint32_t* c, uint32_t* d, bool decrypting) const {
     for (int step = 0; step < 32; step++) {
         int round = decrypting ? 31 - step : step;
-        uint32_t k = key_[round & 3];
-        uint32_t nextC = *a ^ Substitute((*c + RotateLeft(*d, 11)) ^ k);
-        uint32_t nextD = *b ^ Substitute((*d ^ RotateLeft(*c, 17)) + k);
-        *a = *c;
-        *b = *d;
-        *c = nextC;
-        *d = nextD;
+        Round(a, b, c, d, key_[round & 3]);
     }
 }
 
@@ -139,17 +143,8 @@ void RARCIPHER::DecryptSideBySide(uint8_t* blocks) {
         c[n] = LoadWord(block + 8) ^ keys[n][2];
         d[n] = LoadWord(block + 12) ^ keys[n][3];
     }
-    for (int round = 31; round >= 0; round--) {
-        for (int n = 0; n < kSideBySide; n++) {
-            uint32_t k = keys[n][round & 3];
-            uint32_t nextC = a[n] ^ Substitute((c[n] + RotateLeft(d[n], 11)) ^ k);
-            uint32_t nextD = b[n] ^ Substitute((d[n] ^ RotateLeft(c[n], 17)) + k);
-            a[n] = c[n];
-            b[n] = d[n];
-            c[n] = nextC;
-            d[n] = nextD;
-        }
-    }
+    for (int round = 31; round >= 0; round--)
+        for (int n = 0; n < kSideBySide; n++) Round(&a[n], &b[n], &c[n], &d[n], keys[n][round & 3]);
     for (int n = 0; n < kSideBySide; n++) {
         uint8_t* block = blocks + n * kCipherBlock;
         StoreWord(block, c[n] ^ keys[n][0]);

@@ -31,6 +31,7 @@ private:
     void ShuffleTable(const uint8_t* password, int length);
     void SpreadTable();
     uint32_t Substitute(uint32_t word) const;
+    void Round(uint32_t* a, uint32_t* b, uint32_t* c, uint32_t* d, uint32_t k) const;
     void Rounds(uint32_t* a, uint32_t* b, uint32_t* c, uint32_t* d, bool decrypting) const;
     void UpdateKeys(const uint8_t* block);
     void DecryptSideBySide(uint8_t* blocks);

@@ -120,19 +120,22 @@ void MEMBERWALK::WalkSideBySide(const std::string& password, uint64_t* done) {
     size_t next = 0;  // the place of the next member to deliver
     std::map<size_t, AHEAD> ahead;
     size_t aheadBytes = 0;
-    // Under the lock: one member at its turn, then those kept that follow it.
-    auto deliver = [&](const MEMBERHEADER& header, const uint8_t* data, int32_t count, MEMBERRESULT result) {
+    // Under the lock: the member whose turn it is.
+    auto deliverOne = [&](const MEMBERHEADER& header, const uint8_t* data, int32_t count, MEMBERRESULT result) {
         auto found = byPosition_.find(header.blockStart);
         if (found != byPosition_.end()) progress_->Update(*done, Printable(found->second->name.shown));
         Visit(header, data, count, result, done);
         next++;
+    };
+    // Under the lock: one member at its turn, then those kept that follow it.
+    auto deliver = [&](const MEMBERHEADER& header, const uint8_t* data, int32_t count, MEMBERRESULT result) {
+        deliverOne(header, data, count, result);
         for (auto kept = ahead.find(next); kept != ahead.end() && !stopped_; kept = ahead.find(next)) {
             AHEAD member = std::move(kept->second);
             ahead.erase(kept);
             aheadBytes -= member.bytes.size();
-            Visit(member.header, member.withData ? member.bytes.data() : nullptr, (int32_t)member.bytes.size(),
-                  member.result, done);
-            next++;
+            deliverOne(member.header, member.withData ? member.bytes.data() : nullptr, (int32_t)member.bytes.size(),
+                       member.result);
         }
         turn.notify_all();
     };
