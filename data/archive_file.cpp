@@ -6,6 +6,12 @@ bool ARCHIVEFILE::Open(const char* path) {
     scrambled_ = false;
     file_ = fopen(path, "rb");
     if (!file_) return false;
+    // Reads of the packed data come a few kilobytes at a time; a larger buffer
+    // makes one system call of many of them (each call is dear on a virtual
+    // machine). Kept from one archive to the next, so that its pages are
+    // touched once.
+    if (!buffer_) buffer_.reset(new char[kBufferSize]);
+    setvbuf(file_, buffer_.get(), _IOFBF, kBufferSize);
     // Directories open on some systems but have no size: they are not archives.
     if (fseeko(file_, 0, SEEK_END) != 0 || (size_ = ftello(file_)) < 0 ||
         fseeko(file_, 0, SEEK_SET) != 0) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 class ARCHIVEFILE {
 public:
@@ -29,7 +30,9 @@ public:
     bool Scrambled() const { return scrambled_; }
 
 private:
+    static constexpr size_t kBufferSize = 64 * 1024;
     FILE* file_ = nullptr;
+    std::unique_ptr<char[]> buffer_;  // the stream's buffer
     int64_t size_ = 0;
     bool scrambled_ = false;
     uint8_t constant_ = 0;
