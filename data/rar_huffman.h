@@ -9,7 +9,7 @@
 #include "data/rar_format.h"
 
 struct DECODETABLE {
-    static constexpr int kFastBits = 10;
+    static constexpr int kFastBits = 11;
     static constexpr uint32_t kFastSize = 1u << kFastBits;
     static constexpr int kCapacity = rar::kLiteralSymbols;
     // A fast entry holds symbol << kSymbolShift | length: the length sits in the

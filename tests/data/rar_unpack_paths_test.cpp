@@ -164,6 +164,8 @@ std::vector<STREAMMEMBER> ChangingChannels() {
     return {{stream.Finish(), count, false, true}};
 }
 
+constexpr int kFast = DECODETABLE::kFastBits;
+
 struct PATHCASE {
     const char* name;
     std::vector<STREAMMEMBER> (*make)();
@@ -213,15 +215,16 @@ const PATHCASE kCases[] = {
          return members;
      }},
     // Codes as long as the fast tables hold: the fewest bits per refill.
-    {"TenBitLiterals", [] { return Literals([](int) { return 10; }, 12000); }},
+    {"LiteralsAsLongAsTheFastTable", [] { return Literals([](int) { return kFast; }, 12000); }},
     // Codes too long for the fast tables, among short ones.
-    {"LongLiteralCodes", [] { return Literals([](int literal) { return literal < 128 ? 9 : literal < 192 ? 11 : 15; }, 12000); }},
-    {"TenBitMultimediaCodes", [] { return AudioDeltas([](int) { return 10; }, 4, 12000); }},
+    {"LongLiteralCodes",
+     [] { return Literals([](int literal) { return literal < 128 ? 9 : literal < 192 ? kFast + 1 : 15; }, 12000); }},
+    {"MultimediaCodesAsLongAsTheFastTable", [] { return AudioDeltas([](int) { return kFast; }, 4, 12000); }},
     {"OneChannel", [] { return AudioDeltas([](int) { return 8; }, 1, 12000); }},
     {"TwoChannels", [] { return AudioDeltas([](int) { return 8; }, 2, 12001); }},
     {"ChangingChannelCounts", ChangingChannels},
     {"LongMultimediaCodes",
-     [] { return AudioDeltas([](int delta) { return delta < 128 ? 9 : delta < 192 ? 11 : 15; }, 3, 12000); }},
+     [] { return AudioDeltas([](int delta) { return delta < 128 ? 9 : delta < 192 ? kFast + 1 : 15; }, 3, 12000); }},
     {"RandomBytes",
      [] {
          // Tables from noise: over-full and sparse code sets, codes longer than
