@@ -21,6 +21,13 @@ namespace {
 constexpr uint32_t kBlockBytes = 1 << 16;
 constexpr uint32_t kInfinite = 0xFFFFFFFF;
 constexpr uint32_t kUnusedCost = 14;  // bits for a symbol the tables do not code
+// Every match is priced this many bits above its codes. A match costs the
+// decoder far more time than a literal (a few mispredicted branches and a
+// copy against a table look-up), and on sampled sound and pictures many
+// matches of two to four bytes save only a bit or two over their literals:
+// weighing them so drops those and keeps the rest. On the bench corpus the
+// archive grows by 0.1-0.3% and sound decodes about a quarter faster.
+constexpr uint32_t kMatchPenalty = 2;
 
 // Bits of every symbol and extra bits, from a table set's code lengths.
 struct PRICES {
@@ -35,8 +42,8 @@ struct PRICES {
     void From(const uint8_t* lengths) {
         auto bits = [&](int symbol) { return lengths[symbol] ? (uint32_t)lengths[symbol] : kUnusedCost; };
         for (int i = 0; i < 256; i++) literal[i] = bits(i);
-        last = bits(kRepeatLast);
-        for (int k = 1; k <= 4; k++) repeat[k] = bits(kRepeatLast + k);
+        last = bits(kRepeatLast) + kMatchPenalty;
+        for (int k = 1; k <= 4; k++) repeat[k] = bits(kRepeatLast + k) + kMatchPenalty;
         for (uint32_t coded = 0; coded < 256; coded++) {
             int slot = LengthSlot(coded);
             repeatLength[coded] = bits(kRepeatOffset + slot) + kLengthBits[slot];
@@ -44,10 +51,10 @@ struct PRICES {
         }
         for (uint32_t distance = 1; distance <= 256; distance++) {
             int slot = ShortSlot(distance - 1);
-            shortDistance[distance] = bits(kFirstShort + slot) + kShortBits[slot];
+            shortDistance[distance] = bits(kFirstShort + slot) + kShortBits[slot] + kMatchPenalty;
         }
         for (int slot = 0; slot < kDistanceSymbols; slot++)
-            distanceSlot[slot] = bits(kDistanceOffset + slot) + kDistanceBits[slot];
+            distanceSlot[slot] = bits(kDistanceOffset + slot) + kDistanceBits[slot] + kMatchPenalty;
     }
 
     // A first guess before any table set: literals dearer than in most text,
