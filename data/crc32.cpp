@@ -4,6 +4,8 @@
 // so this runs over all decoded data.
 #include "data/crc32.h"
 
+#include <cstring>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define QUILLON_CRC_CLMUL 1
@@ -75,29 +77,44 @@ QUILLON_CLMUL_TARGET inline __m128i fold(__m128i lane, __m128i k, __m128i next) 
     return _mm_xor_si128(_mm_xor_si128(high, low), next);
 }
 
-QUILLON_CLMUL_TARGET uint32_t FoldClmul(uint32_t state, const uint8_t* bytes,
-                                                            size_t count) {
+// Where the folded bytes go as well, if anywhere: a copy that costs no
+// second read.
+struct NOCOPY {
+    QUILLON_CLMUL_TARGET __m128i operator()(const uint8_t* at) const { return load(at); }
+};
+struct COPYTO {
+    uint8_t* target;
+    const uint8_t* source;
+    QUILLON_CLMUL_TARGET __m128i operator()(const uint8_t* at) const {
+        __m128i bytes = load(at);
+        _mm_storeu_si128((__m128i*)(target + (at - source)), bytes);
+        return bytes;
+    }
+};
+
+template <typename READ>
+QUILLON_CLMUL_TARGET uint32_t FoldClmul(uint32_t state, const uint8_t* bytes, size_t count, READ read) {
     const __m128i k1k2 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
     const __m128i k3k4 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
     const __m128i k5 = _mm_set_epi64x(0, 0x0163cd6124);
     const __m128i poly = _mm_set_epi64x(0x01f7011641, 0x01db710641);
     const __m128i low32 = _mm_setr_epi32(~0, 0, ~0, 0);
-    __m128i x1 = _mm_xor_si128(load(bytes), _mm_cvtsi32_si128((int)state));
-    __m128i x2 = load(bytes + 16), x3 = load(bytes + 32), x4 = load(bytes + 48);
+    __m128i x1 = _mm_xor_si128(read(bytes), _mm_cvtsi32_si128((int)state));
+    __m128i x2 = read(bytes + 16), x3 = read(bytes + 32), x4 = read(bytes + 48);
     bytes += 64;
     count -= 64;
     while (count >= 64) {
-        x1 = fold(x1, k1k2, load(bytes));
-        x2 = fold(x2, k1k2, load(bytes + 16));
-        x3 = fold(x3, k1k2, load(bytes + 32));
-        x4 = fold(x4, k1k2, load(bytes + 48));
+        x1 = fold(x1, k1k2, read(bytes));
+        x2 = fold(x2, k1k2, read(bytes + 16));
+        x3 = fold(x3, k1k2, read(bytes + 32));
+        x4 = fold(x4, k1k2, read(bytes + 48));
         bytes += 64;
         count -= 64;
     }
     x1 = fold(x1, k3k4, x2);
     x1 = fold(x1, k3k4, x3);
     x1 = fold(x1, k3k4, x4);
-    for (; count >= 16; bytes += 16, count -= 16) x1 = fold(x1, k3k4, load(bytes));
+    for (; count >= 16; bytes += 16, count -= 16) x1 = fold(x1, k3k4, read(bytes));
     // 128 bits to 64.
     __m128i x = _mm_xor_si128(_mm_srli_si128(x1, 8), _mm_clmulepi64_si128(x1, k3k4, 0x10));
     x = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x, low32), k5, 0x00), _mm_srli_si128(x, 4));
@@ -118,11 +135,25 @@ uint32_t Crc32Update(uint32_t state, const uint8_t* bytes, size_t count) {
 #ifdef QUILLON_CRC_CLMUL
     if (count >= 64 && HaveClmul()) {
         size_t folded = count & ~(size_t)15;
-        state = FoldClmul(state, bytes, folded);
+        state = FoldClmul(state, bytes, folded, NOCOPY());
         bytes += folded;
         count -= folded;
     }
 #endif
+    return Crc32UpdatePortable(state, bytes, count);
+}
+
+uint32_t Crc32UpdateCopy(uint32_t state, uint8_t* target, const uint8_t* bytes, size_t count) {
+#ifdef QUILLON_CRC_CLMUL
+    if (count >= 64 && HaveClmul()) {
+        size_t folded = count & ~(size_t)15;
+        state = FoldClmul(state, bytes, folded, COPYTO{target, bytes});
+        bytes += folded;
+        target += folded;
+        count -= folded;
+    }
+#endif
+    if (count) memcpy(target, bytes, count);
     return Crc32UpdatePortable(state, bytes, count);
 }
 

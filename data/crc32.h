@@ -12,6 +12,11 @@ const uint32_t* Crc32Table();
 // the end result, or use Crc32 for a whole block.
 uint32_t Crc32Update(uint32_t state, const uint8_t* bytes, size_t count);
 
+// Copies count bytes to target (not overlapping bytes) and continues the CRC
+// over them, reading each byte once: what the unpacker does with every piece
+// it flushes, whose bytes have by then mostly left the nearer caches.
+uint32_t Crc32UpdateCopy(uint32_t state, uint8_t* target, const uint8_t* bytes, size_t count);
+
 // The same with tables only, whatever the processor offers (for tests).
 uint32_t Crc32UpdatePortable(uint32_t state, const uint8_t* bytes, size_t count);
 

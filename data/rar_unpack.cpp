@@ -277,11 +277,19 @@ void RARUNPACK::Flush() {
         if (output_->count + firstPart + secondPart > output_->size) {
             remaining_ = -1;  // the member would overrun its size: stop, write nothing
         } else {
-            output_->crcState = Crc32Update(output_->crcState, window_ + from, firstPart);
-            output_->crcState = Crc32Update(output_->crcState, window_, secondPart);
-            // An empty member may come with no block at all: copy only bytes.
-            if (output_->data && firstPart) memcpy(output_->data + output_->count, window_ + from, firstPart);
-            if (output_->data && secondPart) memcpy(output_->data + output_->count + firstPart, window_, secondPart);
+            // The CRC is taken as the bytes are copied: read once. A walk that
+            // only checks has no block; an empty member may come with none.
+            uint8_t* target = output_->data ? output_->data + output_->count : nullptr;
+            auto take = [&](const uint8_t* piece, uint32_t count) {
+                if (target && count) {
+                    output_->crcState = Crc32UpdateCopy(output_->crcState, target, piece, count);
+                    target += count;
+                } else {
+                    output_->crcState = Crc32Update(output_->crcState, piece, count);
+                }
+            };
+            take(window_ + from, firstPart);
+            take(window_, secondPart);
             output_->count += firstPart + secondPart;
         }
     }

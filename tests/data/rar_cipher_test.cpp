@@ -124,6 +124,22 @@ TEST(Crc32, EveryLengthAgreesWithTheTables) {
                     << start << " " << count;
 }
 
+// The copy that takes the CRC on the way copies every byte, and only those,
+// at every length and alignment of source and target.
+TEST(Crc32, CopyingAgreesWithTheTablesAndCopiesExactly) {
+    BYTES bytes = Pattern(1200);
+    for (size_t start = 0; start < 17; start += 5)
+        for (size_t to = 0; to < 17; to += 7)
+            for (size_t count = 0; start + count <= bytes.size(); count += count < 200 ? 1 : 61) {
+                BYTES target(count + 40, 0xA5);
+                uint32_t state = Crc32UpdateCopy(0x12345678u, target.data() + to, bytes.data() + start, count);
+                ASSERT_EQ(state, Crc32UpdatePortable(0x12345678u, bytes.data() + start, count)) << start << " " << count;
+                BYTES expected(count + 40, 0xA5);
+                std::copy(bytes.begin() + start, bytes.begin() + start + count, expected.begin() + to);
+                ASSERT_EQ(target, expected) << start << " " << to << " " << count;
+            }
+}
+
 TEST(Crc32, PiecesGiveTheSameCrcAsTheWhole) {
     BYTES bytes = Pattern(100);
     for (size_t start = 0; start < 9; start++)
