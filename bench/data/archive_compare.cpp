@@ -24,6 +24,7 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -145,15 +146,22 @@ bool DecodeArchive(const std::string& archive) {
 }
 
 // zlib inflating every file, the packed bytes fed and the output taken in 32 KB
-// pieces, as a streaming reader would. Like our reader's walk it writes every
-// file into one block, allocated once, so that neither side pays for fresh pages.
+// pieces, as a streaming reader would. It writes the files into one block the
+// way our reader's walk does: allocated in the pass, not cleared, and replaced
+// by a larger one when a file needs more; so both sides pay for the same fresh
+// pages once per pass.
 bool InflateStreamed(const CORPUS& corpus) {
     constexpr size_t kPiece = 32768;
-    static std::vector<uint8_t> out;
+    std::unique_ptr<uint8_t[]> out;
+    size_t capacity = 0;
     for (size_t i = 0; i < corpus.files.size(); i++) {
         const std::vector<uint8_t>& packed = corpus.zlib[i];
         size_t size = corpus.files[i].bytes.size();
-        if (out.size() < size) out.resize(size);
+        if (capacity < size) {
+            out.reset();
+            out.reset(new uint8_t[size]);
+            capacity = size;
+        }
         z_stream stream{};
         if (inflateInit(&stream) != Z_OK) return false;
         size_t in = 0, produced = 0;
@@ -165,7 +173,7 @@ bool InflateStreamed(const CORPUS& corpus) {
                 in += stream.avail_in;
             }
             uInt room = (uInt)std::min(kPiece, size - produced);
-            stream.next_out = out.data() + produced;
+            stream.next_out = out.get() + produced;
             stream.avail_out = room;
             status = inflate(&stream, Z_NO_FLUSH);
             produced += room - stream.avail_out;
