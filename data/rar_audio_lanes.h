@@ -126,13 +126,13 @@ struct AUDIOLANES {
     // predictors must adapt their weights (Store, AdaptWeights, Load).
     bool Step(const uint32_t* deltas, int32_t* channelDelta, uint8_t* out) {
         // The chain: each byte's prediction needs the delta of the byte before.
-        int32_t before[kChannels], symbols[kChannels];
-        int32_t delta = *channelDelta;
+        int32_t symbols[kChannels];
+        const int32_t groupBefore = *channelDelta;
+        int32_t delta = groupBefore;
 #pragma GCC unroll 4
         for (int c = 0; c < kChannels; c++) {
             int32_t sum = 8 * lastValue[c] + ahead[c] + lastWeight[c] * lastDelta[c] + weight[c][4] * delta;
             int32_t value = ((sum >> 3) & 0xFF) - (int32_t)deltas[c];
-            before[c] = delta;
             delta = (int8_t)(uint8_t)(value - lastValue[c]);
             lastDelta[c] = delta;
             lastValue[c] = value;
@@ -153,7 +153,11 @@ struct AUDIOLANES {
         errors = _mm_unpacklo_epi64(errors, errors);
         Accumulate(&nearBelow, &nearAbove, errors, near);
         Accumulate(&farBelow, &farAbove, errors, far);
-        Accumulate(&channelBelow, &channelAbove, errors, FirstLanes<kChannels>(before));
+        // The delta before each byte: the one before the group, then the
+        // group's own last deltas one lane on (within the low half: a lane
+        // past the channels is never read back).
+        __m128i before = _mm_insert_epi16(_mm_slli_epi64(last, 16), groupBefore, 0);
+        Accumulate(&channelBelow, &channelAbove, errors, before);
         LookAhead();
         return (++byteCount & 31) == 0;
     }
