@@ -12,7 +12,12 @@ void MATCHFINDER::Reset(const uint8_t* data, uint32_t size) {
     data_ = data;
     size_ = size;
     head_.assign(1u << kHashBits, -1);
-    previous_.assign(kChainMask + 1, -1);
+    // One link per position, up to the window's worth: a member or a sample
+    // piece smaller than the window needs (and clears) only as many links as
+    // it has positions, and the links it uses are the same.
+    uint32_t links = kChainMask + 1;
+    while (links > 1 && links / 2 >= size) links /= 2;
+    previous_.assign(links, -1);
     trigram_.assign(1u << kTrigramBits, -1);
 }
 
