@@ -103,6 +103,9 @@ void RARPACKER::PackAudioMode(uint32_t begin, uint32_t end, int channels, PACKST
                               BITWRITER* out) {
     std::vector<uint16_t> symbols;
     std::vector<uint8_t> symbolChannel;
+    uint32_t longest = std::min(end - begin, kAudioBlock);
+    symbols.reserve(longest);
+    symbolChannel.reserve(longest);
     for (uint32_t blockStart = begin; blockStart < end; blockStart += kAudioBlock) {
         uint32_t blockEnd = end - blockStart > kAudioBlock ? blockStart + kAudioBlock : end;
         AUDIOSTATE audio(*state, channels);
