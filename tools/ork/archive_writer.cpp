@@ -98,6 +98,12 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, std::st
         return false;
     }
     bytes->clear();
+    // Room for the whole file up front: grown chunk by chunk, the block would
+    // be copied and its fresh pages touched again each time it doubled. The
+    // loop still reads to the end, whatever the size said.
+    struct stat info;
+    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && (uint64_t)info.st_size <= kMaxInput)
+        bytes->reserve((size_t)info.st_size);
     uint8_t chunk[65536];
     size_t got;
     while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) {
