@@ -57,13 +57,14 @@ struct AUDIOSTATE {
 // a packer of its own; predictors start from the member's state, and the
 // literal mode from no history, as at the start of a member.
 RARPACKER::SAMPLE RARPACKER::SampleMember(uint32_t begin, uint32_t end, const PACKSTATE& state, int level,
-                                          MULTIMEDIA multimedia) const {
+                                          MULTIMEDIA multimedia) {
     uint32_t size = end - begin;
     uint32_t pieces = size <= kSamplePiece * kSamplePieces ? 1 : kSamplePieces;
     uint32_t pieceSize = pieces == 1 ? size : kSamplePiece;
     bool audioAllowed = multimedia != MULTIMEDIA::NEVER, literalAllowed = multimedia != MULTIMEDIA::ALWAYS;
     uint64_t literalBits = 0, audioBits[kMaxChannels] = {};
-    RARPACKER probe;
+    if (!probe_) probe_ = std::make_unique<RARPACKER>();
+    RARPACKER& probe = *probe_;
     for (uint32_t piece = 0; piece < pieces; piece++) {
         uint32_t start = pieces == 1 ? begin : begin + (uint32_t)((uint64_t)(size - pieceSize) * piece / (pieces - 1));
         probe.Begin(data_ + start, pieceSize);

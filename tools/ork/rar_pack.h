@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "data/rar_audio.h"
@@ -81,7 +82,7 @@ private:
         bool incompressible = false; // neither mode shrinks the sample by 1/64
     };
     SAMPLE SampleMember(uint32_t begin, uint32_t end, const PACKSTATE& state, int level,
-                        MULTIMEDIA multimedia) const;
+                        MULTIMEDIA multimedia);
 
     const uint8_t* data_ = nullptr;
     uint32_t size_ = 0;
@@ -93,4 +94,7 @@ private:
     uint32_t treeInserted_ = 0;  // positions below this are in the tree
     uint32_t streamStart_ = 0;  // where the current solid stream began
     PACKSTATE state_;
+    // The packer of the sample's pieces, kept from member to member so that
+    // its tables are allocated (and their pages touched) once.
+    std::unique_ptr<RARPACKER> probe_;
 };
