@@ -125,22 +125,57 @@ struct AUDIOLANES {
     // Returns whether the group ended a 32-byte period, after which the
     // predictors must adapt their weights (Store, AdaptWeights, Load).
     bool Step(const uint32_t* deltas, int32_t* channelDelta, uint8_t* out) {
-        // The chain: each byte's prediction needs the delta of the byte before.
-        int32_t symbols[kChannels];
         const int32_t groupBefore = *channelDelta;
+        int32_t symbols[kChannels];
         int32_t delta = groupBefore;
 #pragma GCC unroll 4
         for (int c = 0; c < kChannels; c++) {
-            int32_t sum = 8 * lastValue[c] + ahead[c] + lastWeight[c] * lastDelta[c] + weight[c][4] * delta;
-            int32_t value = ((sum >> 3) & 0xFF) - (int32_t)deltas[c];
-            delta = (int8_t)(uint8_t)(value - lastValue[c]);
-            lastDelta[c] = delta;
-            lastValue[c] = value;
+            int32_t value = Prediction(c, delta) - (int32_t)deltas[c];
+            delta = Follow(c, value);
             symbols[c] = (int32_t)deltas[c];
             out[c] = (uint8_t)value;
         }
         *channelDelta = delta;
+        return Advance(symbols, groupBefore);
+    }
 
+    // The encoder's step: the group's bytes in, and out the symbols that Step
+    // decodes back into them, leaving the same state.
+    bool Code(const uint8_t* bytes, int32_t* channelDelta, uint32_t* symbolsOut) {
+        const int32_t groupBefore = *channelDelta;
+        int32_t symbols[kChannels];
+        int32_t delta = groupBefore;
+#pragma GCC unroll 4
+        for (int c = 0; c < kChannels; c++) {
+            int32_t prediction = Prediction(c, delta);
+            int32_t symbol = (int32_t)AUDIOPREDICTOR::SymbolFor(prediction, bytes[c]);
+            delta = Follow(c, prediction - symbol);
+            symbols[c] = symbol;
+            symbolsOut[c] = (uint32_t)symbol;
+        }
+        *channelDelta = delta;
+        return Advance(symbols, groupBefore);
+    }
+
+private:
+    // The chain: each byte's prediction needs the delta of the byte before.
+    int32_t Prediction(int c, int32_t delta) const {
+        int32_t sum = 8 * lastValue[c] + ahead[c] + lastWeight[c] * lastDelta[c] + weight[c][4] * delta;
+        return (sum >> 3) & 0xFF;
+    }
+
+    // Takes channel c's new value; returns its delta, the next byte's T.
+    int32_t Follow(int c, int32_t value) {
+        int32_t delta = (int8_t)(uint8_t)(value - lastValue[c]);
+        lastDelta[c] = delta;
+        lastValue[c] = value;
+        return delta;
+    }
+
+    // What the group's symbols and deltas leave in the lanes: the history, the
+    // error sums and the bracket for the next group. Returns whether the group
+    // ended a period.
+    bool Advance(const int32_t* symbols, int32_t groupBefore) {
         // The history as this group's predictions saw it: D4 = D3, D3 = D2,
         // D2 = last - D1, D1 = last, with the last deltas before the group.
         far = _mm_castpd_si128(_mm_shuffle_pd(_mm_castsi128_pd(near), _mm_castsi128_pd(far), 1));
@@ -162,7 +197,6 @@ struct AUDIOLANES {
         return (++byteCount & 31) == 0;
     }
 
-private:
     static void Put(int16_t* lanes, int c, int32_t first, int32_t second) {
         lanes[c] = (int16_t)first;
         lanes[4 + c] = (int16_t)second;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/rar_audio_lanes.h"
 #include "tools/ork/rar_pack.h"
 #include "tools/ork/table_set.h"
 
@@ -41,6 +42,54 @@ struct AUDIOSTATE {
         if (++currentChannel == channels) currentChannel = 0;
         return symbol;
     }
+
+    // Codes count bytes: their symbols and channels into the arrays given.
+    void CodeBytes(const uint8_t* bytes, uint32_t count, uint16_t* symbols, uint8_t* channelOf) {
+        uint32_t at = 0;
+        auto one = [&] {
+            int channel;
+            symbols[at] = (uint16_t)Code(bytes[at], &channel);
+            channelOf[at++] = (uint8_t)channel;
+        };
+        while (at < count && currentChannel != 0) one();
+#ifdef QUILLON_AUDIO_LANES
+        switch (channels) {
+            case 1: CodeGroups<1>(bytes, count, &at, symbols, channelOf); break;
+            case 2: CodeGroups<2>(bytes, count, &at, symbols, channelOf); break;
+            case 3: CodeGroups<3>(bytes, count, &at, symbols, channelOf); break;
+            case 4: CodeGroups<4>(bytes, count, &at, symbols, channelOf); break;
+        }
+#endif
+        while (at < count) one();
+    }
+
+#ifdef QUILLON_AUDIO_LANES
+    // Whole groups from channel 0 on, the predictors side by side as the
+    // decoder steps them.
+    template <int kChannels>
+    void CodeGroups(const uint8_t* bytes, uint32_t count, uint32_t* at, uint16_t* symbols, uint8_t* channelOf) {
+        typedef AUDIOLANES<kChannels> LANES;
+        if (!LANES::InStep(predictor)) return;
+        LANES lanes;
+        lanes.Load(predictor);
+        uint32_t i = *at;
+        for (; count - i >= (uint32_t)kChannels; i += kChannels) {
+            uint32_t group[kChannels];
+            bool periodEnded = lanes.Code(bytes + i, &channelDelta, group);
+            for (int c = 0; c < kChannels; c++) {
+                symbols[i + c] = (uint16_t)group[c];
+                channelOf[i + c] = (uint8_t)c;
+            }
+            if (periodEnded) {
+                lanes.Store(predictor);
+                for (int c = 0; c < kChannels; c++) predictor[c].AdaptWeights();
+                lanes.Load(predictor);
+            }
+        }
+        lanes.Store(predictor);
+        *at = i;
+    }
+#endif
 
     void StoreInto(PACKSTATE* state) const {
         for (int i = 0; i < kMaxChannels; i++) state->predictor[i] = predictor[i];
@@ -104,22 +153,14 @@ void RARPACKER::PackAudioMode(uint32_t begin, uint32_t end, int channels, PACKST
                               BITWRITER* out) {
     std::vector<uint16_t> symbols;
     std::vector<uint8_t> symbolChannel;
-    uint32_t longest = std::min(end - begin, kAudioBlock);
-    symbols.reserve(longest);
-    symbolChannel.reserve(longest);
     for (uint32_t blockStart = begin; blockStart < end; blockStart += kAudioBlock) {
         uint32_t blockEnd = end - blockStart > kAudioBlock ? blockStart + kAudioBlock : end;
         AUDIOSTATE audio(*state, channels);
-        symbols.clear();
-        symbolChannel.clear();
+        symbols.resize(blockEnd - blockStart);
+        symbolChannel.resize(blockEnd - blockStart);
+        audio.CodeBytes(data_ + blockStart, blockEnd - blockStart, symbols.data(), symbolChannel.data());
         uint32_t frequency[kMaxTableSize] = {};
-        for (uint32_t at = blockStart; at < blockEnd; at++) {
-            int channel;
-            uint32_t symbol = audio.Code(data_[at], &channel);
-            symbols.push_back((uint16_t)symbol);
-            symbolChannel.push_back((uint8_t)channel);
-            frequency[kAudioSymbols * channel + symbol]++;
-        }
+        for (size_t i = 0; i < symbols.size(); i++) frequency[kAudioSymbols * symbolChannel[i] + symbols[i]]++;
         uint8_t lengths[kMaxTableSize] = {};
         for (int c = 0; c < channels; c++) {
             frequency[kAudioSymbols * c + kAudioNewTables]++;  // the way to the next set
