@@ -1,16 +1,17 @@
 // The multimedia predictors of up to four channels side by side, in 16-bit
-// lanes, for the decoder's hot loop. Within one group of bytes (one per
+// lanes, for the decoder's hot loop and the encoder's (Step takes symbols to
+// bytes, Code bytes to symbols). Within one group of bytes (one per
 // channel) only the channel delta links the channels: every channel's history
 // part of the prediction, and every error sum, can be taken for all channels
 // at once. What stays one byte after the other is the short chain through the
 // channel delta.
 //
 // The lanes hold exactly what AUDIOPREDICTOR holds (Load and Store convert),
-// and stepping a group gives the very bytes and state that stepping each
-// channel's AUDIOPREDICTOR would. Every value in the lanes fits 16 bits:
-// deltas lie within ±255 and weights within -17..16, so the history part taken
-// in lanes stays below 2^14; an error term is at most 1024 + 255 and the sums
-// hold at most 32 terms (40,928), read back as unsigned.
+// and stepping or coding a group gives the very bytes, symbols and state that
+// stepping each channel's AUDIOPREDICTOR would. Every value in the lanes fits
+// 16 bits: deltas lie within ±255 and weights within -17..16, so the history
+// part taken in lanes stays below 2^14; an error term is at most 1024 + 255
+// and the sums hold at most 32 terms (40,928), read back as unsigned.
 #pragma once
 
 #if defined(__SSE2__) || defined(_M_X64)
