@@ -281,7 +281,7 @@ void RARUNPACK::Flush() {
             // only checks has no block; an empty member may come with none.
             uint8_t* target = output_->data ? output_->data + output_->count : nullptr;
             auto take = [&](const uint8_t* piece, uint32_t count) {
-                if (target && count) {
+                if (target) {
                     output_->crcState = Crc32UpdateCopy(output_->crcState, target, piece, count);
                     target += count;
                 } else {
