@@ -120,9 +120,12 @@ constexpr uint32_t kLimitReached = 0x10000;  // no entry has this value
 // with the channels' predictors side by side, while a whole group may start:
 // before outEnd and at a bit offset of at most lastStart for its last code. A
 // group whose codes include a long one or the table switch is left unread.
+// Out of line: inlined into the run, it shares the registers of the loops
+// around it and its state spills (about 6% slower).
 template <int kChannels>
-void TakeAudioGroups(BITREADER* reader, const uint16_t* const* tables, AUDIOPREDICTOR* predictor,
-                     int32_t* channelDelta, uint8_t** out, const uint8_t* outEnd, int64_t lastStart) {
+[[gnu::noinline]] void TakeAudioGroups(BITREADER* reader, const uint16_t* const* tables,
+                                       AUDIOPREDICTOR* predictor, int32_t* channelDelta, uint8_t** out,
+                                       const uint8_t* outEnd, int64_t lastStart) {
     typedef AUDIOLANES<kChannels> LANES;
     if (!LANES::InStep(predictor)) return;
     LANES lanes;
