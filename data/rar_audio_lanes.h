@@ -126,40 +126,42 @@ struct AUDIOLANES {
     // Returns whether the group ended a 32-byte period, after which the
     // predictors must adapt their weights (Store, AdaptWeights, Load).
     bool Step(const uint32_t* deltas, int32_t* channelDelta, uint8_t* out) {
-        const int32_t groupBefore = *channelDelta;
-        int32_t symbols[kChannels];
-        int32_t delta = groupBefore;
-#pragma GCC unroll 4
-        for (int c = 0; c < kChannels; c++) {
-            int32_t value = Prediction(c, delta) - (int32_t)deltas[c];
-            delta = Follow(c, value);
-            symbols[c] = (int32_t)deltas[c];
+        return Group(channelDelta, [&](int c, int32_t prediction, int32_t* symbol) {
+            *symbol = (int32_t)deltas[c];
+            int32_t value = prediction - *symbol;
             out[c] = (uint8_t)value;
-        }
-        *channelDelta = delta;
-        return Advance(symbols, groupBefore);
+            return value;
+        });
     }
 
     // The encoder's step: the group's bytes in, and out the symbols that Step
     // decodes back into them, leaving the same state.
-    bool Code(const uint8_t* bytes, int32_t* channelDelta, uint32_t* symbolsOut) {
+    bool Code(const uint8_t* bytes, int32_t* channelDelta, uint32_t* symbols) {
+        return Group(channelDelta, [&](int c, int32_t prediction, int32_t* symbol) {
+            *symbol = (int32_t)AUDIOPREDICTOR::SymbolFor(prediction, bytes[c]);
+            symbols[c] = (uint32_t)*symbol;
+            return prediction - *symbol;
+        });
+    }
+
+private:
+    // The chain through a group: each byte's prediction needs the delta of
+    // the byte before. valueOf(c, prediction, &symbol) gives channel c's new
+    // value and its symbol (and, decoding, writes its byte).
+    template <class VALUEOF>
+    bool Group(int32_t* channelDelta, VALUEOF valueOf) {
         const int32_t groupBefore = *channelDelta;
         int32_t symbols[kChannels];
         int32_t delta = groupBefore;
 #pragma GCC unroll 4
         for (int c = 0; c < kChannels; c++) {
-            int32_t prediction = Prediction(c, delta);
-            int32_t symbol = (int32_t)AUDIOPREDICTOR::SymbolFor(prediction, bytes[c]);
-            delta = Follow(c, prediction - symbol);
-            symbols[c] = symbol;
-            symbolsOut[c] = (uint32_t)symbol;
+            delta = Follow(c, valueOf(c, Prediction(c, delta), &symbols[c]));
         }
         *channelDelta = delta;
         return Advance(symbols, groupBefore);
     }
 
-private:
-    // The chain: each byte's prediction needs the delta of the byte before.
+    // The prediction of channel c's next byte, from the delta of the byte before.
     int32_t Prediction(int c, int32_t delta) const {
         int32_t sum = 8 * lastValue[c] + ahead[c] + lastWeight[c] * lastDelta[c] + weight[c][4] * delta;
         return (sum >> 3) & 0xFF;
