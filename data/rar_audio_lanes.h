@@ -121,10 +121,18 @@ struct AUDIOLANES {
         }
     }
 
+    // At the end of a 32-byte period: each predictor moves a weight by its
+    // error sums and starts new ones, and the lanes take the result.
+    void EndPeriod(AUDIOPREDICTOR* predictor) {
+        Store(predictor);
+        for (int c = 0; c < kChannels; c++) predictor[c].AdaptWeights();
+        Load(predictor);
+    }
+
     // One byte per channel: deltas[c] is channel c's symbol; *channelDelta the
     // delta of the byte before the group, and after it that of its last byte.
     // Returns whether the group ended a 32-byte period, after which the
-    // predictors must adapt their weights (Store, AdaptWeights, Load).
+    // predictors must adapt their weights (EndPeriod).
     bool Step(const uint32_t* deltas, int32_t* channelDelta, uint8_t* out) {
         return Group(channelDelta, [&](int c, int32_t prediction, int32_t* symbol) {
             *symbol = (int32_t)deltas[c];

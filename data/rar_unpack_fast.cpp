@@ -149,11 +149,7 @@ template <int kChannels>
             r = groupStart;
             break;
         }
-        if (lanes.Step(deltas, &delta, o)) {
-            lanes.Store(predictor);
-            for (int c = 0; c < kChannels; c++) predictor[c].AdaptWeights();
-            lanes.Load(predictor);
-        }
+        if (lanes.Step(deltas, &delta, o)) lanes.EndPeriod(predictor);
         o += kChannels;
     }
     lanes.Store(predictor);

@@ -52,11 +52,8 @@ std::vector<uint32_t> CodeInGroups(CHANNELS* state, const uint8_t* bytes, size_t
     lanes.Load(state->predictor);
     std::vector<uint32_t> symbols(groups * kChannels);
     for (size_t g = 0; g < groups; g++)
-        if (lanes.Code(bytes + g * kChannels, &state->channelDelta, &symbols[g * kChannels])) {
-            lanes.Store(state->predictor);
-            for (int c = 0; c < kChannels; c++) state->predictor[c].AdaptWeights();
-            lanes.Load(state->predictor);
-        }
+        if (lanes.Code(bytes + g * kChannels, &state->channelDelta, &symbols[g * kChannels]))
+            lanes.EndPeriod(state->predictor);
     lanes.Store(state->predictor);
     return symbols;
 }
@@ -67,11 +64,7 @@ std::vector<uint8_t> DecodeInGroups(CHANNELS* state, const std::vector<uint32_t>
     lanes.Load(state->predictor);
     std::vector<uint8_t> bytes(symbols.size());
     for (size_t at = 0; at < symbols.size(); at += kChannels)
-        if (lanes.Step(&symbols[at], &state->channelDelta, &bytes[at])) {
-            lanes.Store(state->predictor);
-            for (int c = 0; c < kChannels; c++) state->predictor[c].AdaptWeights();
-            lanes.Load(state->predictor);
-        }
+        if (lanes.Step(&symbols[at], &state->channelDelta, &bytes[at])) lanes.EndPeriod(state->predictor);
     lanes.Store(state->predictor);
     return bytes;
 }

@@ -80,11 +80,7 @@ struct AUDIOSTATE {
                 symbols[i + c] = (uint16_t)group[c];
                 channelOf[i + c] = (uint8_t)c;
             }
-            if (periodEnded) {
-                lanes.Store(predictor);
-                for (int c = 0; c < kChannels; c++) predictor[c].AdaptWeights();
-                lanes.Load(predictor);
-            }
+            if (periodEnded) lanes.EndPeriod(predictor);
         }
         lanes.Store(predictor);
         *at = i;
